@@ -1,0 +1,100 @@
+#include "app/StartupChecks.h"
+
+#include "fb/Query.h"
+#include "fb/Transaction.h"
+#include "framework/Dialogs.h"
+#include "framework/Messages.h"
+#include "framework/TransactionHelpers.h"
+
+#include <QStringList>
+
+namespace {
+
+void showEndingMessage(const QString& name, qint64 a, qint64 b)
+{
+    RedMessageDlg(FormatMessageText(LoadMessageText(name), {a, b}), msg::Error, {msg::OK}, 0, msg::OK);
+}
+
+// A word that is not an integer counts as 0.
+int wordAsInt(const QStringList& words, int index)
+{
+    bool ok = false;
+    const int n = words.value(index).toInt(&ok);
+    return ok ? n : 0;
+}
+
+}  // namespace
+
+int ZistiVerziu(fb::Transaction& transaction, fb::Query& query)
+{
+    int version = 0;
+    try {
+        StartReadCommitted(transaction);
+        query.setSql(QStringLiteral("select max(VERSION) FROM DATABASE_UPDATES"));
+        const QVariant v = query.executeScalar();
+        query.close();
+        version = v.isNull() ? 0 : v.toInt();
+    } catch (const std::exception&) {
+        // a database without the table is simply at version 0
+        query.close();
+        RollbackIfActive(transaction);
+        version = 0;
+    }
+    if (transaction.isActive())
+        transaction.commit();
+    return version;
+}
+
+bool IsLibraryVersionAccepted(const QString& versionText)
+{
+    const QStringList words = versionText.split(QLatin1Char('.'));
+    const int major = wordAsInt(words, 0);
+    const int minor = wordAsInt(words, 1);
+    return major > 1 || (major == 1 && minor >= 4);
+}
+
+bool Kontrola_Kovra_UDF(fb::Transaction& transaction, fb::Query& query)
+{
+    try {
+        StartReadCommitted(transaction);
+        query.setSql(QStringLiteral("select kovra_udf_version() from rdb$database"));
+        query.execute();
+        bool accepted = false;
+        if (query.next())
+            accepted = IsLibraryVersionAccepted(query.value(0).toString().trimmed());
+        query.close();
+        transaction.commit();
+        return accepted;
+    } catch (const std::exception&) {
+        query.close();
+        RollbackIfActive(transaction);
+        return false;
+    }
+}
+
+StartupOutcome AfterConnect(fb::Transaction& transaction, fb::Query& query, unsigned short supportedVersion,
+                            const AfterConnectSteps& steps)
+{
+    const quint16 s = supportedVersion;
+    auto v = quint16(ZistiVerziu(transaction, query));
+    if (v < s) {
+        if (steps.migrate && !steps.migrate())
+            return StartupOutcome::Terminate;
+        v = quint16(ZistiVerziu(transaction, query));
+        if (v < s) {
+            showEndingMessage(QStringLiteral("ERR3010"), v, s);
+            return StartupOutcome::Terminate;
+        }
+    }
+    if (v > s) {
+        showEndingMessage(QStringLiteral("ERR3009"), v, s);
+        return StartupOutcome::Terminate;
+    }
+    if (s > 1 && !Kontrola_Kovra_UDF(transaction, query)) {
+        showEndingMessage(QStringLiteral("ERR3020"), 1, 4);
+        return StartupOutcome::Terminate;
+    }
+    if (steps.login && !steps.login())
+        return StartupOutcome::Terminate;
+    return StartupOutcome::Continue;
+}
