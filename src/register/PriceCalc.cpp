@@ -1,0 +1,53 @@
+#include "register/PriceCalc.h"
+
+#include <cmath>
+
+namespace {
+
+double asDouble(const fb::Decimal& d)
+{
+    return d.toDouble();
+}
+
+}  // namespace
+
+fb::Decimal MoneyFromDouble(double value)
+{
+    // The server scales by ten per decimal place and rounds half away from zero.
+    double scaled = value * 10.0 * 10.0;
+    scaled = scaled >= 0 ? std::floor(scaled + 0.5) : std::ceil(scaled - 0.5);
+    return fb::Decimal(std::int64_t(scaled), 2);
+}
+
+PriceTotals ComputePriceTotals(const fb::Decimal& pricePerUnit, const fb::Decimal& rate,
+                               const fb::Decimal& coefficient, const fb::Decimal& scope)
+{
+    const double price = asDouble(pricePerUnit);
+    const double coef = asDouble(coefficient);
+    const double amount = asDouble(scope);
+    PriceTotals t;
+    t.total = MoneyFromDouble(price * coef / 100.0 * amount);
+    if (rate.units() == 0)
+        t.totalEur = t.total;
+    else
+        t.totalEur = MoneyFromDouble(price / asDouble(rate) * coef / 100.0 * amount);
+    return t;
+}
+
+void MoneySum::add(const fb::Decimal& value)
+{
+    if (const auto cents = value.rescaled(2))
+        m_cents += cents->units();
+}
+
+void MoneySum::add(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return;
+    if (value.canConvert<fb::Decimal>() && value.metaType() == QMetaType::fromType<fb::Decimal>()) {
+        add(value.value<fb::Decimal>());
+        return;
+    }
+    if (const auto d = fb::Decimal::fromString(value.toString()))
+        add(*d);
+}
