@@ -10,7 +10,12 @@
 // statement, the rollback that brings the jobs back is not timed). With
 // "Marks" the transfer of the 20 000 marked record numbers into TEMP_SPRACUJ,
 // which the program does first and the trigger does not touch, is timed too.
+// ProgramEntry is the whole entry as a user runs it from the register on a
+// batch of `marked` jobs (a month of one customer's jobs, or every listed
+// job): the jobs marked, the marks handed over, the dialog with its settled
+// check, count and update, the marks cleared.
 
+#include "RegisterEntry.h"
 #include "SampleDatabase.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
@@ -20,6 +25,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QList>
+
+#include <algorithm>
 
 namespace {
 
@@ -153,11 +160,36 @@ void Delete(benchmark::State& state, bool marks)
     state.counters["jobs"] = kJobs;
 }
 
+void ProgramEntry(benchmark::State& state)
+{
+    static RegisterEntry reg(database());
+    setHistory(state.range(0) == 1);
+    const int marked = static_cast<int>(state.range(1));
+    int iteration = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        unsettle();
+        state.ResumeTiming();
+        reg.mark(marked);
+        if (!RunPaymentEntry(reg, QStringLiteral("V-%1").arg(++iteration))) {
+            state.SkipWithError("the entry did not close with OK");
+            break;
+        }
+        reg.clearMarks();
+    }
+    state.counters["jobs"] = std::min(marked, reg.listed());
+}
+
 void BulkEntryStatement(benchmark::State& state) { BulkEntry(state, false); }
 void BulkEntryWithMarks(benchmark::State& state) { BulkEntry(state, true); }
 void DeleteStatement(benchmark::State& state) { Delete(state, false); }
 void DeleteWithMarks(benchmark::State& state) { Delete(state, true); }
 
+BENCHMARK(ProgramEntry)
+    ->ArgNames({"history", "marked"})
+    ->ArgsProduct({{0, 1}, {200, kJobs}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
 BENCHMARK(BulkEntryStatement)->ArgName("history")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BulkEntryWithMarks)->ArgName("history")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(DeleteStatement)->ArgName("history")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);

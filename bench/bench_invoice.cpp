@@ -5,18 +5,13 @@
 // settled check, the count and the update) in the same run.
 
 #include "BareFetch.h"
+#include "RegisterEntry.h"
 #include "SampleDatabase.h"
 #include "controls/DbGridQDL.h"
-#include "controls/GridModel.h"
-#include "controls/IBComboBox.h"
-#include "controls/IBEdit.h"
-#include "controls/QDLBtn.h"
 #include "controls/TempSpracuj.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
-#include "framework/DbOperation.h"
 #include "framework/TransactionHelpers.h"
-#include "register/fEPreklady.h"
 #include "register/fEPrekladyUhrady.h"
 
 #include <benchmark/benchmark.h>
@@ -32,48 +27,10 @@ SampleDatabase& database()
     return db;
 }
 
-// The register listing every job; an empty payment text keeps the jobs
-// unsettled, so each repetition finds the same batch open.
-struct Register {
-    SampleDatabase& db = database();
-    TfrmEPreklady window;
-
-    Register()
-    {
-        // The sample pays some translators already; one paid job in the batch
-        // would stop every entry at the settled check.
-        RunInTransaction([](fb::Transaction& t) {
-            fb::Query q(t);
-            q.setSql(QStringLiteral("update preklady set pre_faktura=null where pre_faktura is not null"));
-            q.execute();
-        });
-        window.eOdoslanie->FindIt(0);
-        window.gr1->DisplayGrid();
-    }
-    QList<int> keys()
-    {
-        QList<int> k;
-        for (int row = 0; row < kMarked; ++row)
-            k << window.gr1->gridModel()->keyOfRow(row).toInt();
-        return k;
-    }
-};
-
-Register& reg()
+RegisterEntry& reg()
 {
-    static Register r;
+    static RegisterEntry r(database());
     return r;
-}
-
-// The dialog as a user fills it: the translator, an empty text, OK.
-int payDialog()
-{
-    TfrmEPrekladyUhrady d;
-    d.ClearControls();
-    d.eAdresarTyp->FindIt(1);
-    d.eFaktura->setText(QString());
-    d.btnZapis->click();
-    return d.result();
 }
 
 // The same database work through the bare OO API on an attachment of its
@@ -86,7 +43,7 @@ struct Bare {
 
     Bare()
     {
-        for (int key : reg().keys())
+        for (int key : reg().keys(kMarked))
             rows << QVariantList{key, kUhradyZaradenie};
     }
     static QString text(const QStringList& lines)
@@ -147,16 +104,15 @@ BENCHMARK(BareTransfer)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 void BulkEntry(benchmark::State& state)
 {
-    Register& r = reg();
-    TGridModel* model = r.window.gr1->gridModel();
+    RegisterEntry& r = reg();
     for (auto _ : state) {
-        for (int row = 0; row < kMarked; ++row)
-            model->setRowChecked(row, true);
-        if (!RunUhrady(r.window.gr1, payDialog)) {
+        r.mark(kMarked);
+        // An empty text keeps the jobs unsettled for the next repetition.
+        if (!RunPaymentEntry(r, QString())) {
             state.SkipWithError("the entry did not close with OK");
             break;
         }
-        r.window.gr1->ClearChecked();
+        r.clearMarks();
     }
     state.counters["jobs"] = kMarked;
 }
@@ -166,12 +122,10 @@ BENCHMARK(BulkEntry)->Unit(benchmark::kMillisecond)->MinTime(5);
 // the marks; the check that no job of the batch is settled yet.
 void MarkAndClear(benchmark::State& state)
 {
-    Register& r = reg();
-    TGridModel* model = r.window.gr1->gridModel();
+    RegisterEntry& r = reg();
     for (auto _ : state) {
-        for (int row = 0; row < kMarked; ++row)
-            model->setRowChecked(row, true);
-        r.window.gr1->ClearChecked();
+        r.mark(kMarked);
+        r.clearMarks();
     }
 }
 BENCHMARK(MarkAndClear)->Unit(benchmark::kMillisecond)->MinTime(2);
@@ -179,13 +133,11 @@ BENCHMARK(MarkAndClear)->Unit(benchmark::kMillisecond)->MinTime(2);
 // Marking and the transfer of the marks into TEMP_SPRACUJ, without the dialog.
 void MarkAndTransfer(benchmark::State& state)
 {
-    Register& r = reg();
-    TGridModel* model = r.window.gr1->gridModel();
+    RegisterEntry& r = reg();
     for (auto _ : state) {
-        for (int row = 0; row < kMarked; ++row)
-            model->setRowChecked(row, true);
+        r.mark(kMarked);
         MarkedToTempSpracuj(r.window.gr1, kUhradyZaradenie, false);
-        r.window.gr1->ClearChecked();
+        r.clearMarks();
     }
 }
 BENCHMARK(MarkAndTransfer)->Unit(benchmark::kMillisecond)->MinTime(2);
