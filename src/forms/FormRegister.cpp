@@ -48,13 +48,9 @@ TFormRegister::TFormRegister(const Setup& setup, QWidget* parent)
 {
     if (!setup.title.isEmpty())
         setWindowTitle(setup.title);
-    RegisterPanel::Setup list;
-    list.table = setup.table;
-    list.selectList = setup.selectList;
-    list.columns = setup.columns;
-    list.title = setup.title;
-    list.buttons = setup.buttons;
-    list.activeTitle = setup.activeTitle;
+    RegisterPanel::Setup list = setup;
+    if (!list.buttons)
+        list.buttons = DefaultButtons;
     list.okOnF12 = true;
     panel = new RegisterPanel(this, list, this);
     // The toolbar's buttons are this window's members tb, btnPridaj, ...

@@ -30,14 +30,9 @@ class TQDLBtn;
 class TFormRegister : public TFormViewer, public TListToolbar {
     Q_OBJECT
 public:
-    struct Setup {
-        QString table;           // the main table, alias "a" in the statement
-        QStringList selectList;  // "select a.jedin, a.skratka"
-        std::vector<TQDLColumn> columns;
-        QString title;           // caption and the grid's printout heading
-        ListButtons buttons = DefaultButtons;
-        int activeTitle = 1;     // the column ordered first (0: none, by a.jedin)
-    };
+    // Table, select list, columns, title (the caption) and the buttons (the
+    // default set when none are named).
+    using Setup = RegisterPanel::Setup;
     static constexpr ListButtons DefaultButtons =
         ListButtons(ListButton::Pridaj) | ListButton::Oprav | ListButton::Vymaz | ListButton::Smer |
         ListButton::Filter | ListButton::FilterZrus | ListButton::Hladaj | ListButton::Oznacene | ListButton::Oznac |

@@ -365,17 +365,22 @@ QAction* RegisterPanel::AddButton(const QString& name, int image, int key)
 
 // --- actions --------------------------------------------------------------------
 
+bool RegisterPanel::editorParent(QVariant& parent) const
+{
+    if (!master) {
+        parent = m_window->Parent;
+        return true;
+    }
+    // The records of this list belong to the master's current one.
+    parent = master->currentKey();
+    return IsSetValue(parent);
+}
+
 void RegisterPanel::Add()
 {
-    if (!m_makeEditor)
+    QVariant parent;
+    if (!m_makeEditor || !editorParent(parent))
         return;
-    QVariant parent = m_window->Parent;
-    if (master) {
-        // The records of this list belong to the master's current one.
-        parent = master->currentKey();
-        if (!IsSetValue(parent))
-            return;
-    }
     const EditorRun run = m_makeEditor();
     AddRecords(*m_window, grid, run, [&](TFormDetails& d) {
         d.Parent = parent;
@@ -386,14 +391,9 @@ void RegisterPanel::Add()
 
 void RegisterPanel::editLoop(std::uint8_t mode)
 {
-    if (!m_makeEditor || !grid->isOpen() || grid->isEmpty())
+    QVariant parent;
+    if (!m_makeEditor || !grid->isOpen() || grid->isEmpty() || !editorParent(parent))
         return;
-    QVariant parent = m_window->Parent;
-    if (master) {
-        parent = master->currentKey();
-        if (!IsSetValue(parent))
-            return;
-    }
     const EditorRun run = m_makeEditor();
     EditRecords(*m_window, grid, run, [&](TFormDetails& d) {
         d.Mode = mode;

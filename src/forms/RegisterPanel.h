@@ -128,10 +128,10 @@ public:
         QString table;           // the main table, alias "a" in the statement
         QStringList selectList;  // "select a.jedin, a.skratka"
         std::vector<TQDLColumn> columns;
-        QString title;           // the grid's printout heading
-        QString gridName = QStringLiteral("gr1");
+        QString title;           // the grid's printout heading (a code list's caption)
+        ListButtons buttons;     // the toolbar this panel builds
         int activeTitle = 1;     // the column ordered first (0: none, by a.jedin)
-        ListButtons buttons;     // the toolbar this panel builds (none: a further panel)
+        QString gridName = QStringLiteral("gr1");
         bool toolbarOnTop = true;  // lay the toolbar out at the panel's top
         bool okOnF12 = false;    // F12 closes the window with OK (the code lists)
     };
@@ -215,6 +215,7 @@ private:
     void connectButtons();
     RegisterPanel& shown();
     void editLoop(std::uint8_t mode);
+    bool editorParent(QVariant& parent) const;
     void notify();
 
     TFormUni* m_window = nullptr;
