@@ -71,7 +71,7 @@ TFormRegister::TFormRegister(const Setup& setup, QWidget* parent)
     layout->addWidget(panel);
 
     panel->refresh().filters = [this](QStringList& lines, QVariantMap& params) { FilterLines(lines, params); };
-    panel->afterRefresh = [this] { showCounts(); };
+    panel->afterRefresh = panel->marksChanged = [this] { showCounts(); };
     panel->beforeEditor = [this](TFormDetails& d) { BeforeEditor(d); };
     panel->print = [this] { Print(); };
     panel->clearFilter = [this] { ClearFilter(); };

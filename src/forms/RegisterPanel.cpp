@@ -270,7 +270,7 @@ void RegisterPanel::build(const Setup& setup)
         runReportingUnexpected([this] { m_refresh->Refresh(); });
         notify();
     };
-    grid->OnCheckRow = [this] { notify(); };
+    grid->OnCheckRow = [this] { notifyMarks(); };
     grid->OnKeyDown = [this](QKeyEvent* e) { return GridKey(e); };
     connect(grid, &QAbstractItemView::doubleClicked, this, guarded([this] {
                 if (m_window->Mode == TFormDetails::Select)
@@ -309,11 +309,11 @@ void RegisterPanel::connectButtons()
     on(btnHladaj, [this] { shown().grid->FindInColumn(); });
     on(btnOznac, [this] {
         grid->CheckAll();
-        notify();
+        notifyMarks();
     });
     on(btnOdznac, [this] {
         grid->UncheckAll();
-        notify();
+        notifyMarks();
     });
     on(btnRefresh, [this] { shown().Refresh(); });
 }
@@ -328,6 +328,12 @@ void RegisterPanel::notify()
 {
     if (afterRefresh)
         afterRefresh();
+}
+
+void RegisterPanel::notifyMarks()
+{
+    if (marksChanged)
+        marksChanged();
 }
 
 void RegisterPanel::SetEditor(EditorRun run)

@@ -4,7 +4,6 @@
 #include "controls/QDLColumn.h"
 #include "forms/FormEditor.h"
 
-#include <QPointer>
 #include <QStringList>
 #include <QVariantMap>
 #include <QWidget>
@@ -162,8 +161,10 @@ public:
     std::function<void(TFormDetails&)> beforeEditor;
     // Before each refresh; false: no query now (the window is not ready).
     std::function<bool()> beforeRefresh;
-    // After each refresh and after the marks changed (status lines).
+    // After each refresh and delete (status lines).
     std::function<void()> afterRefresh;
+    // After the marks changed, one call a record (mark all: one a row).
+    std::function<void()> marksChanged;
     // The window's own keys in the grid, before the standard ones.
     std::function<bool(QKeyEvent*)> extraKeys;
     // Runs the delete inside its transaction (DeleteRecords).
@@ -217,6 +218,7 @@ private:
     void editLoop(std::uint8_t mode);
     bool editorParent(QVariant& parent) const;
     void notify();
+    void notifyMarks();
 
     TFormUni* m_window = nullptr;
     RegisterPanel* m_first = this;
