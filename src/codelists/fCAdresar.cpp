@@ -7,8 +7,8 @@
 #include "controls/IBComboBox.h"
 #include "controls/IBEdit.h"
 #include "controls/QDLBtn.h"
-#include "controls/RegisterRefresh.h"
 #include "forms/FormEditor.h"
+#include "forms/RegisterPanel.h"
 #include "framework/SlotGuard.h"
 #include "framework/TextHelpers.h"
 #include "framework/UiHelpers.h"
@@ -68,19 +68,6 @@ std::vector<TQDLColumn> rateColumns()
     };
 }
 
-void setupGrid(TDbGridQDL* grid, const char* name, const QString& title, std::vector<TQDLColumn> columns)
-{
-    grid->setObjectName(QString::fromLatin1(name));
-    grid->Title = title;
-    grid->SetKeyField(QStringLiteral("jedin"));
-    grid->SetKeyFieldType(gktInteger);
-    grid->SetCheckEnabled(true);
-    grid->ReadOnly = true;
-    grid->ClickTitleEnabled = true;
-    grid->SetColumns(std::move(columns));
-    grid->SetActiveTitleIndex(1);
-}
-
 }  // namespace
 
 TfrmCAdresar::TfrmCAdresar(Editors editors, QWidget* parent)
@@ -94,33 +81,17 @@ TfrmCAdresar::TfrmCAdresar(Editors editors, QWidget* parent)
     resize(1061, 431);
     setMinimumSize(1061, 431);
 
-    const ListButtons buttons = ListButtons(ListButton::Pridaj) | ListButton::Oprav | ListButton::Vymaz |
-                                ListButton::Smer | ListButton::FilterZrus | ListButton::Hladaj |
-                                ListButton::Oznacene | ListButton::Oznac | ListButton::Odznac | ListButton::Refresh;
-    static_cast<TListToolbar&>(*this) = BuildListToolbar(this, buttons);
-    SetupToolbarHints(tb);
+    buildFilterStrip();
+    buildPanels();
 
     pc1 = new QTabWidget(this);
     pc1->setObjectName(QStringLiteral("pc1"));
-    tabAdresar = new QWidget;
+    tabAdresar = contacts;
     tabAdresar->setObjectName(QStringLiteral("tabAdresar"));
-    tabKombinacie = new QWidget;
+    tabKombinacie = rates;
     tabKombinacie->setObjectName(QStringLiteral("tabKombinacie"));
     pc1->addTab(tabAdresar, QStringLiteral("&1. Adresár"));
     pc1->addTab(tabKombinacie, QStringLiteral("&2. Jazykové kombinácie"));
-
-    buildFilterStrip();
-    buildGrids();
-
-    auto* first = new QVBoxLayout(tabAdresar);
-    first->setContentsMargins(0, 0, 0, 0);
-    first->setSpacing(0);
-    first->addWidget(pFilter);
-    first->addWidget(gr1, 1);
-    first->addWidget(sb1);
-    auto* second = new QVBoxLayout(tabKombinacie);
-    second->setContentsMargins(0, 0, 0, 0);
-    second->addWidget(gr2);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -128,58 +99,10 @@ TfrmCAdresar::TfrmCAdresar(Editors editors, QWidget* parent)
     layout->addWidget(tb);
     layout->addWidget(pc1, 1);
 
-    m_contacts = std::make_unique<TRegisterRefresh>(gr1, QStringList(), QStringLiteral("adresar"));
-    m_contacts->btnSmer = btnSmer;
-    m_contacts->pnlFilter = pFilter;
-    m_contacts->statement = [this](const QString&, const QString& orderBy, QVariantMap& params) {
-        AdresarFilter f;
-        f.translators = Flag;
-        f.kombinacia = eJazykovaKombinacia->IsEmpty() ? QVariant() : eJazykovaKombinacia->SKeyValue();
-        f.text = eJazykovaKombinaciaText->text();
-        f.marked = markedCondition(gr1, params);
-        const fb::Statement s = AdresarContactStatement(f, orderBy);
-        params.insert(s.params);
-        return s.lines;
-    };
-    m_contacts->afterOpen = [this] { contactsShown(); };
-    // Leaving the strip for another control of the window applies it.
-    m_contacts->watchPanel();
-
-    m_rates = std::make_unique<TRegisterRefresh>(gr2, QStringList(), QStringLiteral("kombinacie"));
-    m_rates->btnSmer = btnSmer;
-    m_rates->statement = [this](const QString&, const QString& orderBy, QVariantMap& params) {
-        const QVariant contact = gr1->isOpen() && !gr1->isEmpty() ? gr1->fieldValue(kJedin) : QVariant();
-        const fb::Statement s = AdresarRateStatement(contact, markedCondition(gr2, params), orderBy);
-        params.insert(s.params);
-        return s.lines;
-    };
-
-    gr1->OnDisplayGrid = [this] {
-        if (m_opening)
-            return;
-        updateCaption();
-        m_contacts->Refresh();
-    };
-    gr2->OnDisplayGrid = [this] {
-        if (m_opening)
-            return;
-        updateCaption();
-        m_rates->Refresh();
-    };
-    for (TDbGridQDL* grid : {gr1, gr2}) {
-        grid->OnKeyDown = [this](QKeyEvent* e) { return gridKey(e); };
-        connect(grid, &QAbstractItemView::doubleClicked, this, guarded([this] {
-                    if (Mode == TFormDetails::Select)
-                        choose();
-                    else
-                        EditAction();
-                }));
-    }
     connect(pc1, &QTabWidget::currentChanged, this, guarded([this] {
                 RefreshShown();
                 (onRatesTab() ? gr2 : gr1)->setFocus();
             }));
-    connectButtons();
     gr1->Loaded();
     gr2->Loaded();
     eJazykovaKombinacia->Clear();
@@ -190,7 +113,7 @@ TfrmCAdresar::~TfrmCAdresar() = default;
 
 void TfrmCAdresar::buildFilterStrip()
 {
-    pFilter = new QWidget(tabAdresar);
+    pFilter = new QWidget(this);
     pFilter->setObjectName(QStringLiteral("pFilter"));
     pFilter->setFixedHeight(25);
 
@@ -246,46 +169,83 @@ void TfrmCAdresar::buildFilterStrip()
     row->addStretch(1);
 }
 
-void TfrmCAdresar::buildGrids()
+void TfrmCAdresar::buildPanels()
 {
-    gr1 = new TDbGridQDL(tabAdresar);
-    setupGrid(gr1, "gr1", QStringLiteral("Adresár"), contactColumns());
-    gr2 = new TDbGridQDL(tabKombinacie);
-    setupGrid(gr2, "gr2", QStringLiteral("Jazykové kombinácie"), rateColumns());
+    // One toolbar over both tabs: it acts on the tab shown.
+    RegisterPanel::Setup contactList;
+    contactList.table = QStringLiteral("adresar");
+    contactList.columns = contactColumns();
+    contactList.title = QStringLiteral("Adresár");
+    contactList.buttons = ListButtons(ListButton::Pridaj) | ListButton::Oprav | ListButton::Vymaz |
+                          ListButton::Smer | ListButton::FilterZrus | ListButton::Hladaj | ListButton::Oznacene |
+                          ListButton::Oznac | ListButton::Odznac | ListButton::Refresh;
+    contactList.toolbarOnTop = false;
+    contacts = new RegisterPanel(this, contactList, this);
+    RegisterPanel::Setup rateList;
+    rateList.table = QStringLiteral("kombinacie");
+    rateList.columns = rateColumns();
+    rateList.title = QStringLiteral("Jazykové kombinácie");
+    rateList.gridName = QStringLiteral("gr2");
+    rates = new RegisterPanel(*contacts, rateList, this);
+    // The toolbar's buttons are this window's members tb, btnPridaj, ...
+    static_cast<TListToolbar&>(*this) = contacts->toolbar();
+    gr1 = contacts->grid;
+    gr2 = rates->grid;
+    contacts->shownPanel = [this] { return onRatesTab() ? rates : contacts; };
+    rates->master = contacts;
 
-    sb1 = new QStatusBar(tabAdresar);
-    sb1->setObjectName(QStringLiteral("sb1"));
-    sb1->setSizeGripEnabled(false);
+    // Leaving the strip for another control of the window applies it.
+    contacts->SetFilterPanel(pFilter, true);
+    sb1 = contacts->AddStatusBar(QStringLiteral("sb1"));
     sb1Panel = new QLabel(sb1);
     sb1Panel->setObjectName(QStringLiteral("sb1Panel0"));
     sb1->addWidget(sb1Panel);
+
+    contacts->refresh().statement = [this](const QString& marked, const QString& orderBy, QVariantMap& params) {
+        AdresarFilter f;
+        f.translators = Flag;
+        f.kombinacia = eJazykovaKombinacia->IsEmpty() ? QVariant() : eJazykovaKombinacia->SKeyValue();
+        f.text = eJazykovaKombinaciaText->text();
+        f.marked = marked;
+        const fb::Statement s = AdresarContactStatement(f, orderBy);
+        params.insert(s.params);
+        return s.lines;
+    };
+    contacts->refresh().afterOpen = [this] { contactsShown(); };
+    rates->refresh().statement = [this](const QString& marked, const QString& orderBy, QVariantMap& params) {
+        const fb::Statement s = AdresarRateStatement(contacts->currentKey(), marked, orderBy);
+        params.insert(s.params);
+        return s.lines;
+    };
+    contacts->SetEditor(m_editors.contact);
+    rates->SetEditor(m_editors.rate);
+    contacts->clearFilter = [this] { clearStrip(); };
+    for (RegisterPanel* p : {contacts, rates}) {
+        // Nothing marked in the grid the user works in: the view is released
+        // without a notice; an unseen grid adds no condition.
+        p->refresh().releaseMarkedOnlyInFocus = true;
+        p->beforeRefresh = [this] {
+            if (m_opening)
+                return false;  // no query before the call record is known
+            updateCaption();
+            return true;
+        };
+        // The editors learn whether they work on a customer or a translator.
+        p->beforeEditor = [this](TFormDetails& d) { d.Flag = Flag; };
+        p->extraKeys = [this](QKeyEvent* e) {
+            if (ShiftCtrlAlt(e) != Qt::NoModifier || (e->key() != Qt::Key_Left && e->key() != Qt::Key_Right))
+                return false;
+            const int other = onRatesTab() ? pc1->indexOf(tabAdresar) : pc1->indexOf(tabKombinacie);
+            if (pc1->isTabVisible(other))
+                pc1->setCurrentIndex(other);
+            return true;
+        };
+    }
 }
 
-void TfrmCAdresar::connectButtons()
+const QString& TfrmCAdresar::direction() const
 {
-    const auto on = [this](QAction* action, std::function<void()> body) {
-        connect(action, &QAction::triggered, this, guarded(std::move(body)));
-    };
-    on(btnPridaj, [this] { AddAction(); });
-    on(btnOprav, [this] { EditAction(); });
-    on(btnVymaz, [this] { DeleteAction(); });
-    on(btnSmer, [this] {
-        const bool showsAscending = m_direction.isEmpty() || m_direction == QStringLiteral(" ASC");
-        m_direction = showsAscending ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
-        SetActionImage(btnSmer, showsAscending ? 6 : 5);
-        m_contacts->direction = m_rates->direction = m_direction;
-        RefreshShown();
-    });
-    on(btnFilterZrus, [this] { ClearFilter(); });
-    // The find works in the grid the user sees.
-    on(btnHladaj, [this] { (onRatesTab() ? gr2 : gr1)->FindInColumn(); });
-    on(btnOznacene, [this] {
-        UpdateMarkedOnlyButton(gr1, btnOznacene);
-        RefreshShown();
-    });
-    on(btnOznac, [this] { gr1->CheckAll(); });
-    on(btnOdznac, [this] { gr1->UncheckAll(); });
-    on(btnRefresh, [this] { RefreshShown(); });
+    return contacts->refresh().direction;
 }
 
 bool TfrmCAdresar::onRatesTab() const
@@ -293,25 +253,9 @@ bool TfrmCAdresar::onRatesTab() const
     return pc1->currentWidget() == tabKombinacie;
 }
 
-QString TfrmCAdresar::markedCondition(TDbGridQDL* grid, QVariantMap& params)
-{
-    if (!btnOznacene->isChecked())
-        return {};
-    if (grid->CheckedCount() == 0) {
-        // Nothing marked in the grid the user works in: the view is released
-        // without a notice; an unseen grid adds no condition.
-        if (grid->hasFocus()) {
-            btnOznacene->setChecked(false);
-            UpdateMarkedOnlyButton(gr1, btnOznacene);
-        }
-        return {};
-    }
-    return grid->CheckedFilter(QStringLiteral("a."), QString(), &params);
-}
-
 QStringList TfrmCAdresar::contactStatement(QVariantMap* params)
 {
-    return m_contacts->BuildSql(params);
+    return contacts->refresh().BuildSql(params);
 }
 
 void TfrmCAdresar::contactsShown()
@@ -335,10 +279,15 @@ void TfrmCAdresar::RefreshShown()
     (onRatesTab() ? gr2 : gr1)->DisplayGrid();
 }
 
-void TfrmCAdresar::ClearFilter()
+void TfrmCAdresar::clearStrip()
 {
     eJazykovaKombinacia->Clear();
     eJazykovaKombinaciaText->clear();
+}
+
+void TfrmCAdresar::ClearFilter()
+{
+    clearStrip();
     RefreshShown();
 }
 
@@ -353,8 +302,7 @@ void TfrmCAdresar::rank()
     moveTo("DATUM_DODANIA_PREKLADU", 1);
     gr1->SetActiveTitleIndex(1);
     SetActionImage(btnSmer, 6);
-    m_direction = QStringLiteral(" DESC ");
-    m_contacts->direction = m_rates->direction = m_direction;
+    contacts->refresh().direction = rates->refresh().direction = QStringLiteral(" DESC ");
 }
 
 void TfrmCAdresar::Open()
@@ -376,82 +324,32 @@ void TfrmCAdresar::Open()
 
 void TfrmCAdresar::SetDetails(TFormDetails& details)
 {
-    RunModal(details, [this] { Open(); },
-             [this] { return gr1->isOpen() && !gr1->isEmpty() ? gr1->fieldValue(kJedin) : QVariant(); });
+    RunModal(details, [this] { Open(); }, [this] { return contacts->currentKey(); });
 }
 
-void TfrmCAdresar::choose()
+RegisterPanel* TfrmCAdresar::shownPanel() const
 {
-    if (gr1->isOpen() && !gr1->isEmpty())
-        accept();
+    return onRatesTab() ? rates : contacts;
 }
 
 void TfrmCAdresar::AddAction()
 {
-    if (!onRatesTab()) {
-        AddRecords(*this, gr1, m_editors.contact, [this](TFormDetails& d) { d.Flag = Flag; });
-        return;
-    }
-    if (!gr1->isOpen() || gr1->isEmpty())
-        return;
-    const QVariant contact = gr1->fieldValue(kJedin);
-    AddRecords(*this, gr2, m_editors.rate, [this, contact](TFormDetails& d) {
-        d.Flag = Flag;
-        d.Parent = contact;
-    });
+    shownPanel()->Add();
 }
 
 void TfrmCAdresar::EditAction()
 {
-    if (!onRatesTab()) {
-        EditRecords(*this, gr1, m_editors.contact, [this](TFormDetails& d) { d.Flag = Flag; });
-        return;
-    }
-    if (!gr1->isOpen() || gr1->isEmpty())
-        return;
-    const QVariant contact = gr1->fieldValue(kJedin);
-    EditRecords(*this, gr2, m_editors.rate, [this, contact](TFormDetails& d) {
-        d.Flag = Flag;
-        d.Parent = contact;
-    });
+    shownPanel()->Edit();
 }
 
 bool TfrmCAdresar::DeleteAction()
 {
-    const bool deleted = onRatesTab() ? DeleteRecords(gr2, QStringLiteral("kombinacie"))
-                                      : DeleteRecords(gr1, QStringLiteral("adresar"));
-    if (deleted && btnOznacene->isChecked()) {
-        btnOznacene->setChecked(false);
-        UpdateMarkedOnlyButton(gr1, btnOznacene);
-        RefreshShown();
-    }
-    return deleted;
-}
-
-bool TfrmCAdresar::gridKey(QKeyEvent* e)
-{
-    if (ShiftCtrlAlt(e) == Qt::NoModifier) {
-        if (e->key() == Qt::Key_Left || e->key() == Qt::Key_Right) {
-            const int other = onRatesTab() ? pc1->indexOf(tabAdresar) : pc1->indexOf(tabKombinacie);
-            if (pc1->isTabVisible(other))
-                pc1->setCurrentIndex(other);
-            return true;
-        }
-        if (isEnterKey(e) && Mode == TFormDetails::Select) {
-            choose();
-            return true;
-        }
-    }
-    return HandleListToolbarKey(*this, e);
+    return shownPanel()->Delete();
 }
 
 bool TfrmCAdresar::keyPreview(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape && ShiftCtrlAlt(e) == Qt::NoModifier) {
-        reject();
-        return true;
-    }
-    return TFormViewer::keyPreview(e);
+    return contacts->WindowKey(e) || TFormViewer::keyPreview(e);
 }
 
 void TfrmCAdresar::showEvent(QShowEvent* event)

@@ -13,13 +13,14 @@ class TDbGridQDL;
 class TIBComboBox;
 class TIBEdit;
 class TQDLBtn;
-class TRegisterRefresh;
+class RegisterPanel;
 
 // The address book: the contacts of one type (Flag false: customers, true:
 // translators) on the first tab, the rates of the current contact per
 // language combination on the second. Opened from the main window to keep
 // the contacts, and from the job editor to pick one (Mode 2; Value: the job's
-// combination, by which translators are then ranked).
+// combination, by which translators are then ranked). Each tab is a register
+// panel (forms/RegisterPanel.h); the contacts' toolbar serves both.
 class TfrmCAdresar : public TFormViewer, public TListToolbar {
     Q_OBJECT
 public:
@@ -33,6 +34,8 @@ public:
     explicit TfrmCAdresar(Editors editors = {}, QWidget* parent = nullptr);
     ~TfrmCAdresar() override;
 
+    RegisterPanel* contacts = nullptr;
+    RegisterPanel* rates = nullptr;
     QTabWidget* pc1 = nullptr;
     QWidget* tabAdresar = nullptr;
     QWidget* tabKombinacie = nullptr;
@@ -54,7 +57,7 @@ public:
     void Open();
 
     const QString& baseCaption() const { return m_baseCaption; }
-    const QString& direction() const { return m_direction; }
+    const QString& direction() const;
     bool onRatesTab() const;
     // Re-queries the grid of the tab shown, with the caption for it.
     void RefreshShown();
@@ -73,20 +76,15 @@ protected:
 
 private:
     void buildFilterStrip();
-    void buildGrids();
-    void connectButtons();
-    bool gridKey(QKeyEvent* event);
-    QString markedCondition(TDbGridQDL* grid, QVariantMap& params);
+    void buildPanels();
+    RegisterPanel* shownPanel() const;
+    void clearStrip();
     void contactsShown();
     void updateCaption();
     void rank();
-    void choose();
 
     Editors m_editors;
-    std::unique_ptr<TRegisterRefresh> m_contacts;
-    std::unique_ptr<TRegisterRefresh> m_rates;
     QString m_baseCaption;
-    QString m_direction;
     bool m_opening = true;  // no query before the call record is known
 };
 

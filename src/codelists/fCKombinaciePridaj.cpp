@@ -6,11 +6,11 @@
 #include "controls/IBCurrencyEdit.h"
 #include "controls/IBMemo.h"
 #include "controls/QDLBtn.h"
-#include "controls/RegisterRefresh.h"
 #include "fb/Decimal.h"
 #include "fb/Error.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
+#include "forms/RegisterPanel.h"
 #include "framework/Messages.h"
 #include "framework/SlotGuard.h"
 #include "framework/TextHelpers.h"
@@ -78,7 +78,7 @@ TfrmCKombinaciePridaj::TfrmCKombinaciePridaj(QWidget* parent)
     setFixedSize(kWidth, kHeight);
     buildControls();
 
-    m_history = std::make_unique<TRegisterRefresh>(grCeny, QStringList(), QStringLiteral("preklady"));
+    m_history = std::make_unique<RegisterRefresh>(grCeny, QStringList(), QStringLiteral("preklady"));
     m_history->statement = [this](const QString&, const QString&, QVariantMap& params) {
         const fb::Statement s = PriceHistoryStatement(Flag, Parent, eDBNazov->SKeyValue());
         params.insert(s.params);

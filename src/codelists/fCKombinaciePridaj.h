@@ -12,7 +12,7 @@ class TDbGridQDL;
 class TIBComboBox;
 class TIBCurrencyEdit;
 class TIBMemo;
-class TRegisterRefresh;
+class RegisterRefresh;
 
 // The editor of one rate of a contact (a row of KOMBINACIE): the price per
 // unit, currency and unit for one language combination. Parent is the
@@ -58,6 +58,6 @@ private:
     void buildControls();
     void pickLanguageCombination();
 
-    std::unique_ptr<TRegisterRefresh> m_history;
+    std::unique_ptr<RegisterRefresh> m_history;
     int m_quietSearch = 0;  // > 0: a search of eDBNazov does not re-query the history
 };

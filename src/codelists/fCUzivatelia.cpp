@@ -6,7 +6,6 @@
 #include "codelists/fCUzivateliaPridaj.h"
 #include "controls/DbGridQDL.h"
 #include "controls/IBEdit.h"
-#include "controls/RegisterRefresh.h"
 #include "framework/Dialogs.h"
 #include "framework/Messages.h"
 
@@ -29,7 +28,7 @@ TfrmCUzivatelia::TfrmCUzivatelia(QWidget* parent)
     btnRefreshFilter = AddRefreshFilterButton();
     // Only administrators open this list.
     SetEditor([](TFormDetails& d) { RunCUzivateliaPridaj(d, true); });
-    refresh().deleteWrap = [](fb::Transaction& transaction, const std::function<void()>& runDelete) {
+    panel->deleteWrap = [](fb::Transaction& transaction, const std::function<void()>& runDelete) {
         CheckSessionUser(transaction, /*administrator=*/true);
         KeepValidAdministrator(transaction, runDelete);
     };

@@ -4,8 +4,6 @@
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 #include "framework/DbOperation.h"
-#include "framework/MainConnection.h"
-#include "framework/Session.h"
 #include "framework/Messages.h"
 #include "framework/TransactionHelpers.h"
 #include "framework/UiHelpers.h"
@@ -13,8 +11,6 @@
 #include <QAction>
 #include <QKeyEvent>
 #include <QToolBar>
-
-#include <exception>
 
 // --- the standard toolbar ------------------------------------------------------
 
@@ -151,14 +147,6 @@ QString DeleteStatement(TDbGridQDL* grid, const QString& table, const QString& e
 
 namespace {
 
-// Whether the current record can be named in a delete statement.
-bool currentKeyReadable(TDbGridQDL* grid)
-{
-    if (grid->KeyFieldType() == gktInteger)
-        return grid->gridModel()->intKeyOfRow(grid->currentRow()).has_value();
-    return !grid->gridModel()->keyOfRow(grid->currentRow()).isNull();
-}
-
 void execute(fb::Transaction& transaction, const QString& sql, const QVariantMap& params)
 {
     fb::Query query(transaction);
@@ -168,52 +156,6 @@ void execute(fb::Transaction& transaction, const QString& sql, const QVariantMap
 }
 
 }  // namespace
-
-bool DeleteRecords(TDbGridQDL* grid, const QString& table, const QString& extra, const TDeleteWrap& wrap)
-{
-    const int remembered = grid->currentRow();
-    grid->SetOznacNaCerveno(true);
-    bool deleted = false;
-    std::exception_ptr failure;
-    try {
-        const bool marked = grid->CheckedCount() > 0;
-        if (!grid->isEmpty() && (marked || currentKeyReadable(grid))) {
-            const QString question = marked ? QStringLiteral("Naozaj vymazať všetky označené záznamy?")
-                                            : QStringLiteral("Naozaj vymazať označený záznam?");
-            if (RedMessageDlg(question, msg::Confirmation, {msg::Yes, msg::No}, 0, msg::Yes) == msg::Yes) {
-                // The statement is built first: beyond 500 marks it fills
-                // TEMP_SPRACUJ (committed), which the delete must see.
-                fb::Transaction transaction(mainConnection(), TransactionParams(false, false));
-                RunInKeptTransaction(transaction, [&] {
-                    QVariantMap params;
-                    const QString sql = DeleteStatement(grid, table, extra, &params);
-                    if (sql.isEmpty())
-                        return;
-                    transaction.start();
-                    CheckSessionUser(transaction);
-                    const auto runDelete = [&] { execute(transaction, sql, params); };
-                    if (wrap)
-                        wrap(transaction, runDelete);
-                    else
-                        runDelete();
-                    transaction.commit();
-                    deleted = true;
-                });
-                if (deleted && marked)
-                    grid->ClearChecked();
-            }
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    grid->SetOznacNaCerveno(false);
-    grid->DisplayGrid();
-    if (!grid->isEmpty() && remembered >= 0)
-        grid->setCurrentRow(std::min(remembered, grid->gridModel()->rowCount() - 1));
-    if (failure)
-        std::rethrow_exception(failure);
-    return deleted;
-}
 
 bool ExecInNewTransaction(const QString& sql, const QVariantMap& params)
 {

@@ -4,7 +4,6 @@
 #include "controls/IBComboBox.h"
 #include "controls/IBEdit.h"
 #include "controls/QDLBtn.h"
-#include "controls/RegisterRefresh.h"
 #include "framework/SlotGuard.h"
 #include "framework/TextHelpers.h"
 #include "framework/UiHelpers.h"
@@ -49,72 +48,37 @@ TFormRegister::TFormRegister(const Setup& setup, QWidget* parent)
 {
     if (!setup.title.isEmpty())
         setWindowTitle(setup.title);
+    RegisterPanel::Setup list = setup;
+    if (!list.buttons)
+        list.buttons = DefaultButtons;
+    list.okOnF12 = true;
+    panel = new RegisterPanel(this, list, this);
     // The toolbar's buttons are this window's members tb, btnPridaj, ...
-    static_cast<TListToolbar&>(*this) = BuildListToolbar(this, setup.buttons);
+    static_cast<TListToolbar&>(*this) = panel->toolbar();
+    gr1 = panel->grid;
 
     pnlFilter = new QWidget(this);
     pnlFilter->setObjectName(QStringLiteral("pnlFilter"));
     new QHBoxLayout(pnlFilter);
-    pnlFilter->hide();
-
-    gr1 = new TDbGridQDL(this);
-    gr1->setObjectName(QStringLiteral("gr1"));
-    gr1->Title = setup.title;
-    gr1->SetColumns(setup.columns);
-    gr1->SetActiveTitleIndex(setup.activeTitle);
-
-    sbStatus = new QStatusBar(this);
-    sbStatus->setObjectName(QStringLiteral("sbStatus"));
-    sbStatus->setSizeGripEnabled(false);
+    panel->SetFilterPanel(pnlFilter, false);
+    sbStatus = panel->AddStatusBar(QStringLiteral("sbStatus"));
     m_count = new QLabel(sbStatus);
     sbStatus->addWidget(m_count);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(tb);
-    layout->addWidget(pnlFilter);
-    layout->addWidget(gr1, 1);
-    layout->addWidget(sbStatus);
+    layout->addWidget(panel);
 
-    m_refresh = std::make_unique<TRegisterRefresh>(gr1, setup.selectList, setup.table);
-    m_refresh->btnOznacene = btnOznacene;
-    m_refresh->btnSmer = btnSmer;
-    m_refresh->btnFilter = btnFilter;
-    m_refresh->pnlFilter = pnlFilter;
-    m_refresh->filters = [this](QStringList& lines, QVariantMap& params) { FilterLines(lines, params); };
-
-    // The grid's own events (title clicks, column moves) re-query too; an
-    // error there must not leave the event handler.
-    gr1->OnDisplayGrid = [this] {
-        runReportingUnexpected([this] { m_refresh->Refresh(); });
-        showCounts();
-    };
-    gr1->OnCheckRow = [this] { showCounts(); };
-    gr1->OnKeyDown = [this](QKeyEvent* e) { return gridKey(e); };
-    connect(gr1, &QAbstractItemView::doubleClicked, this, guarded([this] {
-        if (Mode == TFormDetails::Select)
-            choose();
-        else if (btnOprav && btnOprav->isEnabled())
-            btnOprav->trigger();
-    }));
-    connectButtons();
+    panel->refresh().filters = [this](QStringList& lines, QVariantMap& params) { FilterLines(lines, params); };
+    panel->afterRefresh = panel->marksChanged = [this] { showCounts(); };
+    panel->beforeEditor = [this](TFormDetails& d) { BeforeEditor(d); };
+    panel->print = [this] { Print(); };
+    panel->clearFilter = [this] { ClearFilter(); };
+    panel->deleteAction = [this] { return DeleteAction(); };
 }
 
 TFormRegister::~TFormRegister() = default;
-
-void TFormRegister::connectButtons()
-{
-    TListActions actions;
-    actions.add = [this] { AddAction(); };
-    actions.copy = [this] { CopyAction(); };
-    actions.edit = [this] { EditAction(); };
-    actions.remove = [this] { DeleteAction(); };
-    actions.print = [this] { Print(); };
-    actions.clearFilter = [this] { ClearFilter(); };
-    actions.marksChanged = [this] { showCounts(); };
-    ConnectListToolbar(this, *this, gr1, *m_refresh, actions);
-}
 
 // --- running ------------------------------------------------------------------
 
@@ -170,42 +134,29 @@ void TFormRegister::SetDetails(TFormDetails& details)
             if (Current.isValid())
                 gr1->Locate(kJedin, Current);
         },
-        [this] { return gr1->isOpen() && !gr1->isEmpty() ? gr1->fieldValue(kJedin) : QVariant(); });
+        [this] { return panel->currentKey(); });
 }
 
 // --- actions --------------------------------------------------------------------
 
 void TFormRegister::AddAction()
 {
-    if (m_runEditor)
-        AddRecords(*this, gr1, m_runEditor, [this](TFormDetails& d) { BeforeEditor(d); });
+    panel->Add();
 }
 
 void TFormRegister::EditAction()
 {
-    if (m_runEditor)
-        EditRecords(*this, gr1, m_runEditor, [this](TFormDetails& d) { BeforeEditor(d); });
+    panel->Edit();
 }
 
 void TFormRegister::CopyAction()
 {
-    if (!m_runEditor || !gr1->isOpen() || gr1->isEmpty())
-        return;
-    TFormDetails d;
-    InitDetails(d, TFormDetails::Copy, Parent, gr1->fieldValue(kJedin));
-    d.ShowNext = false;
-    BeforeEditor(d);
-    m_runEditor(d);
-    gr1->DisplayGrid();
-    if (d.result() == TFormDetails::ResultOk || d.result() == TFormDetails::ResultNext)
-        gr1->Locate(kJedin, d.Current);
+    panel->Copy();
 }
 
 bool TFormRegister::DeleteAction()
 {
-    const bool deleted = m_refresh->DeleteAction();
-    showCounts();
-    return deleted;
+    return panel->Delete();
 }
 
 TIBEdit* TFormRegister::AddTextFilter(const QString& label, const QString& name, int maxLength, const QString& column,
@@ -274,35 +225,9 @@ void TFormRegister::ClearFilter()
 
 // --- keys ---------------------------------------------------------------------
 
-void TFormRegister::choose()
-{
-    if (gr1->isOpen() && !gr1->isEmpty())
-        done(TFormDetails::ResultOk);
-}
-
-bool TFormRegister::gridKey(QKeyEvent* e)
-{
-    if (Mode == TFormDetails::Select && isEnterKey(e) && ShiftCtrlAlt(e) == Qt::NoModifier) {
-        choose();
-        return true;
-    }
-    return HandleListToolbarKey(*this, e);
-}
-
 bool TFormRegister::keyPreview(QKeyEvent* e)
 {
-    if (ShiftCtrlAlt(e) != Qt::NoModifier)
-        return false;
-    switch (e->key()) {
-    case Qt::Key_Escape:
-        done(TFormDetails::ResultCancel);
-        return true;
-    case Qt::Key_F12:
-        done(TFormDetails::ResultOk);
-        return true;
-    default:
-        return false;
-    }
+    return panel->WindowKey(e);
 }
 
 // --- status -------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "controls/QDLColumn.h"
 #include "forms/FormEditor.h"
 #include "forms/FormViewer.h"
+#include "forms/RegisterPanel.h"
 
 #include <functional>
 #include <memory>
@@ -14,36 +15,24 @@ class QStatusBar;
 class QToolBar;
 class TIBEdit;
 class TQDLBtn;
-class TRegisterRefresh;
 
-// A code-list window: the records of one table in the grid gr1, with the
-// standard toolbar tb, the filter panel pnlFilter and a status line counting
-// records and marks. A code list names its table, select list and columns,
-// puts its filter controls into pnlFilter, gives the filter lines and its
-// editor; the rest is here:
+// A code-list window: a window holding one register panel (RegisterPanel.h:
+// the grid gr1, the toolbar tb with its keys, the refresh and the add / copy /
+// edit / delete loops), with the filter panel pnlFilter and a status line
+// counting records and marks. A code list names its table, select list and
+// columns, puts its filter controls into pnlFilter, gives the filter lines and
+// its editor; the window adds:
 //
-//   toolbar   the chosen standard buttons with images, hints and actions; their
-//             keys in the grid (no Shift, Ctrl or Alt; only while the button is
-//             enabled)
-//   refresh   the standard statement (TRegisterRefresh), back on the record held
 //   filter    btnFilter shows pnlFilter; its state is remembered as
 //             "btnFilter.Down", the panel's named edits by their names
-//   keys      Esc closes (2), F12 closes with OK (1); in select mode Enter and a
-//             double click in a list with records close with OK and the
-//             chosen JEDIN is the result, otherwise Enter edits
-//   records   add / edit loops with the editor (save and next), copy, delete
-//             (a show-marked view is released after a delete)
+//   keys      Esc closes (2), F12 closes with OK (1); in select mode the
+//             chosen JEDIN is the result
 class TFormRegister : public TFormViewer, public TListToolbar {
     Q_OBJECT
 public:
-    struct Setup {
-        QString table;           // the main table, alias "a" in the statement
-        QStringList selectList;  // "select a.jedin, a.skratka"
-        std::vector<TQDLColumn> columns;
-        QString title;           // caption and the grid's printout heading
-        ListButtons buttons = DefaultButtons;
-        int activeTitle = 1;     // the column ordered first (0: none, by a.jedin)
-    };
+    // Table, select list, columns, title (the caption) and the buttons (the
+    // default set when none are named).
+    using Setup = RegisterPanel::Setup;
     static constexpr ListButtons DefaultButtons =
         ListButtons(ListButton::Pridaj) | ListButton::Oprav | ListButton::Vymaz | ListButton::Smer |
         ListButton::Filter | ListButton::FilterZrus | ListButton::Hladaj | ListButton::Oznacene | ListButton::Oznac |
@@ -52,20 +41,21 @@ public:
     explicit TFormRegister(const Setup& setup, QWidget* parent = nullptr);
     ~TFormRegister() override;
 
+    RegisterPanel* panel = nullptr;
     TDbGridQDL* gr1 = nullptr;
     QWidget* pnlFilter = nullptr;  // hidden; has a horizontal layout for the filter controls
     QStatusBar* sbStatus = nullptr;
 
     const TListToolbar& toolbar() const { return *this; }
-    TRegisterRefresh& refresh() { return *m_refresh; }
+    RegisterRefresh& refresh() { return panel->refresh(); }
 
     // The editor run by the add, copy and edit buttons.
     template <class Editor>
     void SetEditor()
     {
-        m_runEditor = [](TFormDetails& d) { RunEditor<Editor>(d); };
+        panel->SetEditor<Editor>();
     }
-    void SetEditor(std::function<void(TFormDetails&)> runEditor) { m_runEditor = std::move(runEditor); }
+    void SetEditor(std::function<void(TFormDetails&)> runEditor) { panel->SetEditor(std::move(runEditor)); }
 
     void Prepare() override;
     void LoadSettings() override;
@@ -107,14 +97,9 @@ protected:
     void setVisible(bool visible) override;
 
 private:
-    void connectButtons();
-    bool gridKey(QKeyEvent* event);
-    void choose();
     void showCounts();
     void loaded();
 
-    std::unique_ptr<TRegisterRefresh> m_refresh;
-    std::function<void(TFormDetails&)> m_runEditor;
     std::vector<std::pair<TIBEdit*, QString>> m_textFilters;  // edit, column
     class QGridLayout* m_textFilterGrid = nullptr;
     QLabel* m_count = nullptr;

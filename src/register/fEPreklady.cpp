@@ -5,7 +5,7 @@
 #include "controls/IBComboBox.h"
 #include "controls/IBEdit.h"
 #include "controls/QDLBtn.h"
-#include "controls/RegisterRefresh.h"
+#include "forms/RegisterPanel.h"
 #include "framework/Clock.h"
 #include "framework/SlotGuard.h"
 #include "framework/TextHelpers.h"
@@ -122,19 +122,6 @@ TfrmEPreklady::TfrmEPreklady(Windows windows, QWidget* parent)
     setWindowTitle(QStringLiteral("Lindavo"));
     resize(1000, 307);
     setMinimumSize(1000, 307);
-
-    // The toolbar's buttons are this window's members tb, btnPridaj, ...
-    const ListButtons buttons = ListButtons(ListButton::Pridaj) | ListButton::Kopia | ListButton::Oprav |
-                                ListButton::Vymaz | ListButton::Tlac | ListButton::Smer | ListButton::FilterZrus |
-                                ListButton::Hladaj | ListButton::Oznacene | ListButton::Oznac | ListButton::Odznac |
-                                ListButton::Refresh;
-    static_cast<TListToolbar&>(*this) = BuildListToolbar(this, buttons);
-    tbtHladaj = btnHladaj;
-    tbtHladaj->setObjectName(QStringLiteral("tbtHladaj"));
-    btnFaktura = AddToolbarButton(tb, QStringLiteral("btnFaktura"), 25);
-    btnFaktura->setToolTip(QStringLiteral("Hromadné zadanie úhrady (H)"));
-    // Until its window is installed, print is not offered.
-    btnTlac->setVisible(bool(m_windows.reportMenu));
     if (!m_windows.editor)
         m_windows.editor = [pm = m_windows.userAbbreviation,
                             windows = m_windows.editorWindows]() -> std::unique_ptr<TFormEditor> {
@@ -142,46 +129,74 @@ TfrmEPreklady::TfrmEPreklady(Windows windows, QWidget* parent)
         };
 
     buildFilterPanel();
+    RegisterPanel::Setup list;
+    list.table = QStringLiteral("preklady");
+    list.columns = registerColumns();
+    list.title = QStringLiteral("Preklady");
+    list.activeTitle = 4;  // "Termín"
+    list.buttons = ListButtons(ListButton::Pridaj) | ListButton::Kopia | ListButton::Oprav | ListButton::Vymaz |
+                   ListButton::Tlac | ListButton::Smer | ListButton::FilterZrus | ListButton::Hladaj |
+                   ListButton::Oznacene | ListButton::Oznac | ListButton::Odznac | ListButton::Refresh;
+    panel = new RegisterPanel(this, list, this);
+    // The toolbar's buttons are this window's members tb, btnPridaj, ...
+    static_cast<TListToolbar&>(*this) = panel->toolbar();
+    gr1 = panel->grid;
+    tbtHladaj = btnHladaj;
+    tbtHladaj->setObjectName(QStringLiteral("tbtHladaj"));
+    btnFaktura = panel->AddButton(QStringLiteral("btnFaktura"), 25, Qt::Key_H);
+    btnFaktura->setToolTip(QStringLiteral("Hromadné zadanie úhrady (H)"));
+    // Until its window is installed, print is not offered.
+    btnTlac->setVisible(bool(m_windows.reportMenu));
+    // The panel is always shown: leaving it for the grid or the toolbar applies it.
+    panel->SetFilterPanel(pnlFilter, true);
     buildGrid();
     buildStatusBar();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(tb);
-    layout->addWidget(pnlFilter);
-    layout->addWidget(gr1, 1);
-    layout->addWidget(sbStatus);
+    layout->addWidget(panel);
     // At least as wide as the filter panel needs: its labels are never cut.
     const QSize least = QSize(pnlFilter->minimumSizeHint().width(), 307).expandedTo(QSize(1000, 307));
     resize(least);
     setMinimumSize(least);
 
-    m_refresh = std::make_unique<TRegisterRefresh>(gr1, QStringList(), QStringLiteral("preklady"));
-    m_refresh->btnOznacene = btnOznacene;
-    m_refresh->btnSmer = btnSmer;
-    m_refresh->pnlFilter = pnlFilter;
-    m_refresh->statement = [this](const QString& marked, const QString& orderBy, QVariantMap& params) {
+    panel->refresh().statement = [this](const QString& marked, const QString& orderBy, QVariantMap& params) {
         const fb::Statement s = PrekladyRefreshStatement(filterValues(), marked, orderBy);
         params.insert(s.params);
         return s.lines;
     };
-    m_refresh->afterOpen = [this] { sumRows(); };
-    // The panel is always shown: leaving it for the grid or the toolbar applies it.
-    m_refresh->watchPanel();
-
-    gr1->OnDisplayGrid = [this] {
-        runReportingUnexpected([this] { m_refresh->Refresh(); });
-        showTotals();
+    panel->refresh().afterOpen = [this] { sumRows(); };
+    panel->afterRefresh = [this] { showTotals(); };
+    // One editor serves a whole loop: after "save and next" it keeps the mark,
+    // title, deadline and customer for the next job.
+    panel->SetEditorLoop([this] {
+        const std::shared_ptr<TFormEditor> editor = m_windows.editor();
+        return RegisterPanel::EditorRun([editor](TFormDetails& d) { editor->SetDetails(d); });
+    });
+    panel->print = [this] {
+        if (m_windows.reportMenu)
+            m_windows.reportMenu();
     };
-    gr1->OnKeyDown = [this](QKeyEvent* e) { return gridKey(e); };
-    connect(gr1, &QAbstractItemView::doubleClicked, this, guarded([this] {
-        if (Mode == TFormDetails::Select)
-            accept();
+    panel->clearFilter = [this] { resetFilter(); };
+    panel->extraKeys = [this](QKeyEvent* e) {
+        if (e->key() != Qt::Key_F9)
+            return false;
+        if (ShiftCtrlAlt(e) == Qt::NoModifier)
+            HistoryAction();
+        else if (ShiftCtrlAlt(e) == Qt::ControlModifier)
+            DeletedHistoryAction();
         else
-            EditAction();
-    }));
-    connectButtons();
+            return false;
+        return true;
+    };
+    connect(btnFaktura, &QAction::triggered, this, guarded([this] {
+                if (!gr1->isOpen() || !RunUhrady(gr1, m_windows.bulkEntry))
+                    return;
+                // Every mark went into the batch, also those the filter hides.
+                gr1->ClearChecked();
+                gr1->DisplayGrid();
+            }));
     // The window's own menu entries; the grid appends its items below them.
     gr1->PopupMenu = new QMenu(gr1);
     actHistoria = gr1->PopupMenu->addAction(QStringLiteral("História prekladu\tF9"));
@@ -284,11 +299,6 @@ void TfrmEPreklady::buildFilterPanel()
 
 void TfrmEPreklady::buildGrid()
 {
-    gr1 = new TDbGridQDL(this);
-    gr1->setObjectName(QStringLiteral("gr1"));
-    gr1->Title = QStringLiteral("Preklady");
-    gr1->SetColumns(registerColumns());
-    gr1->SetActiveTitleIndex(4);  // "Termín"
     gr1->OnDrawColumnCell = [this](QPainter*, const QRect&, int, const TQDLColumn& c, const TGridCellState& s,
                                    TGridCellColors& colors) {
         const auto value = [&](const char* field) { return gr1->gridModel()->fieldValue(s.row, QLatin1String(field)); };
@@ -313,9 +323,7 @@ void TfrmEPreklady::buildGrid()
 
 void TfrmEPreklady::buildStatusBar()
 {
-    sbStatus = new QStatusBar(this);
-    sbStatus->setObjectName(QStringLiteral("sbStatus"));
-    sbStatus->setSizeGripEnabled(false);
+    sbStatus = panel->AddStatusBar(QStringLiteral("sbStatus"));
     for (size_t i = 0; i < sbPanels.size(); ++i) {
         sbPanels[i] = new QLabel(sbStatus);
         sbPanels[i]->setObjectName(QStringLiteral("sbPanel%1").arg(i));
@@ -372,7 +380,7 @@ void TfrmEPreklady::resetFilter()
 
 const QString& TfrmEPreklady::direction() const
 {
-    return m_refresh->direction;
+    return panel->refresh().direction;
 }
 
 void TfrmEPreklady::sumRows()
@@ -432,58 +440,9 @@ void TfrmEPreklady::showTotals()
         resize(std::min(needed, most), height());
 }
 
-void TfrmEPreklady::connectButtons()
-{
-    TListActions actions;
-    actions.add = [this] { AddAction(); };
-    actions.copy = [this] { CopyAction(); };
-    actions.edit = [this] { EditAction(); };
-    actions.remove = [this] { DeleteAction(); };
-    actions.print = [this] {
-        if (m_windows.reportMenu)
-            m_windows.reportMenu();
-    };
-    actions.clearFilter = [this] { resetFilter(); };
-    ConnectListToolbar(this, *this, gr1, *m_refresh, actions);
-    connect(btnFaktura, &QAction::triggered, this, guarded([this] {
-                if (!gr1->isOpen() || !RunUhrady(gr1, m_windows.bulkEntry))
-                    return;
-                // Every mark went into the batch, also those the filter hides.
-                gr1->ClearChecked();
-                gr1->DisplayGrid();
-            }));
-}
-
-bool TfrmEPreklady::gridKey(QKeyEvent* e)
-{
-    if (Mode == TFormDetails::Select && isEnterKey(e) && ShiftCtrlAlt(e) == Qt::NoModifier) {
-        if (gr1->isOpen() && !gr1->isEmpty())
-            accept();
-        return true;
-    }
-    if (e->key() == Qt::Key_H && ShiftCtrlAlt(e) == Qt::NoModifier && btnFaktura->isVisible() &&
-        btnFaktura->isEnabled()) {
-        btnFaktura->trigger();
-        return true;
-    }
-    if (e->key() == Qt::Key_F9 && ShiftCtrlAlt(e) == Qt::NoModifier) {
-        HistoryAction();
-        return true;
-    }
-    if (e->key() == Qt::Key_F9 && ShiftCtrlAlt(e) == Qt::ControlModifier) {
-        DeletedHistoryAction();
-        return true;
-    }
-    return HandleListToolbarKey(*this, e);
-}
-
 bool TfrmEPreklady::keyPreview(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape && ShiftCtrlAlt(e) == Qt::NoModifier) {
-        reject();
-        return true;
-    }
-    return TFormViewer::keyPreview(e);
+    return panel->WindowKey(e) || TFormViewer::keyPreview(e);
 }
 
 void TfrmEPreklady::showEvent(QShowEvent* event)
@@ -496,41 +455,27 @@ void TfrmEPreklady::showEvent(QShowEvent* event)
 
 void TfrmEPreklady::SetDetails(TFormDetails& details)
 {
-    RunModal(details, {}, [this] { return gr1->isOpen() && !gr1->isEmpty() ? gr1->fieldValue(kJedin) : QVariant(); });
+    RunModal(details, {}, [this] { return panel->currentKey(); });
 }
 
-// One editor serves a whole loop: after "save and next" it keeps the mark,
-// title, deadline and customer for the next job.
 void TfrmEPreklady::AddAction()
 {
-    const std::unique_ptr<TFormEditor> editor = m_windows.editor();
-    AddRecords(*this, gr1, [&](TFormDetails& d) { editor->SetDetails(d); });
-}
-
-void TfrmEPreklady::editLoop(std::uint8_t mode)
-{
-    if (!gr1->isOpen() || gr1->isEmpty())
-        return;
-    const std::unique_ptr<TFormEditor> editor = m_windows.editor();
-    EditRecords(*this, gr1, [&](TFormDetails& d) {
-        d.Mode = mode;
-        editor->SetDetails(d);
-    });
+    panel->Add();
 }
 
 void TfrmEPreklady::EditAction()
 {
-    editLoop(TFormDetails::Edit);
+    panel->Edit();
 }
 
 void TfrmEPreklady::CopyAction()
 {
-    editLoop(TFormDetails::Copy);
+    panel->Copy();
 }
 
 bool TfrmEPreklady::DeleteAction()
 {
-    return m_refresh->DeleteAction();
+    return panel->Delete();
 }
 
 void TfrmEPreklady::HistoryAction()

@@ -24,15 +24,16 @@ class TDbGridQDL;
 class TIBComboBox;
 class TIBEdit;
 class TQDLBtn;
-class TRegisterRefresh;
+class RegisterPanel;
 
 // The translation register: every job of the agency in a grid under a filter
 // panel, the listed prices summed in the status bar, each row coloured by the
 // job's state, and every action on jobs started from its toolbar.
 //
-// A window of its own (not a code list): its statement joins the customer,
-// the translator and the language combination, and every refresh walks the
-// whole result for the sums.
+// A register panel (forms/RegisterPanel.h) with a statement of its own (it
+// joins the customer, the translator and the language combination), its
+// filter panel, the bulk payment button and a status bar summed by walking
+// the whole result on every refresh.
 class TfrmEPreklady : public TFormViewer, public TListToolbar {
     Q_OBJECT
 public:
@@ -57,6 +58,7 @@ public:
     explicit TfrmEPreklady(Windows windows = {}, QWidget* parent = nullptr);
     ~TfrmEPreklady() override;
 
+    RegisterPanel* panel = nullptr;  // the grid, toolbar, keys and record loops
     TDbGridQDL* gr1 = nullptr;
     // The standard buttons come with TListToolbar; the find button is named
     // tbtHladaj in this window.
@@ -120,15 +122,11 @@ private:
     void buildFilterPanel();
     void buildGrid();
     void buildStatusBar();
-    void connectButtons();
     void resetFilter();
-    bool gridKey(QKeyEvent* event);
     void sumRows();
     void showTotals();
-    void editLoop(std::uint8_t mode);
 
     Windows m_windows;
-    std::unique_ptr<TRegisterRefresh> m_refresh;
     Totals m_totals;
 };
 

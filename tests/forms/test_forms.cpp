@@ -10,12 +10,12 @@
 #include "controls/IBEdit.h"
 #include "controls/IBMemo.h"
 #include "controls/ListToolbar.h"
-#include "controls/RegisterRefresh.h"
 #include "controls/QDLBtn.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 #include "forms/FormEditor.h"
 #include "forms/FormViewer.h"
+#include "forms/RegisterPanel.h"
 #include "framework/MainConnection.h"
 #include "framework/UiHelpers.h"
 #include "framework/UserSettings.h"
@@ -107,7 +107,7 @@ public:
     }
     void Prepare() override
     {
-        refresh = std::make_unique<TRegisterRefresh>(grid, QStringList{"select a.jedin, a.skratka"},
+        refresh = std::make_unique<RegisterRefresh>(grid, QStringList{"select a.jedin, a.skratka"},
                                                      "merne_jednotky");
         grid->OnDisplayGrid = [this] { refresh->Refresh(); };
     }
@@ -123,7 +123,7 @@ public:
             [this] { return grid->fieldValue("JEDIN"); });
     }
     TDbGridQDL* grid;
-    std::unique_ptr<TRegisterRefresh> refresh;
+    std::unique_ptr<RegisterRefresh> refresh;
 };
 
 // Drives the editors that open one after another: step i runs on the i-th.

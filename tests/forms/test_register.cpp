@@ -3,8 +3,8 @@
 // the remembered filter and slot bodies that fail.
 #include "TestDatabase.h"
 #include "controls/DbGridQDL.h"
-#include "controls/RegisterRefresh.h"
 #include "forms/FormRegister.h"
+#include "forms/RegisterPanel.h"
 #include "framework/MainConnection.h"
 #include "framework/SlotGuard.h"
 #include "framework/TextHelpers.h"

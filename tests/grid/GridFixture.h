@@ -3,10 +3,10 @@
 #include "TestDatabase.h"
 #include "controls/DbGridQDL.h"
 #include "controls/ListToolbar.h"
-#include "controls/RegisterRefresh.h"
 #include "controls/TempSpracuj.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
+#include "forms/RegisterPanel.h"
 #include "framework/MainConnection.h"
 #include "support/DialogTranscript.h"
 #include "support/TempSettings.h"
@@ -34,7 +34,7 @@ protected:
         grid->SetActiveTitleIndex(1);
         tester = std::make_unique<QAbstractItemModelTester>(grid->gridModel(),
                                                             QAbstractItemModelTester::FailureReportingMode::Fatal);
-        refresh = std::make_unique<TRegisterRefresh>(
+        refresh = std::make_unique<RegisterRefresh>(
             grid, QStringList{QStringLiteral("select a.jedin, a.skratka")}, QStringLiteral("merne_jednotky"));
         refresh->filters = [this](QStringList& lines, QVariantMap& params) {
             if (maxJedin > 0) {
@@ -109,7 +109,7 @@ protected:
     QWidget filterPanel;
     TDbGridQDL* grid = nullptr;
     std::unique_ptr<QAbstractItemModelTester> tester;
-    std::unique_ptr<TRegisterRefresh> refresh;
+    std::unique_ptr<RegisterRefresh> refresh;
     int maxJedin = 0;
     int displays = 0;
 };

@@ -235,7 +235,7 @@ TEST_F(GridMarking, FailedDeleteKeepsTheMarks)
     db.exec({"insert into adresar (jedin, typ, meno) values (1, 1, 'Odberateľ')",
              "insert into adresar (jedin, typ, meno) values (2, 1, 'Voľný')",
              "insert into preklady (jedin, objednavatel) values (1, 1)"});
-    refresh = std::make_unique<TRegisterRefresh>(grid, QStringList{"select a.jedin, a.meno as skratka"}, "adresar");
+    refresh = std::make_unique<RegisterRefresh>(grid, QStringList{"select a.jedin, a.meno as skratka"}, "adresar");
     grid->SetActiveTitleIndex(0);  // order by a.jedin
     open();
     markKeys({2, 1});
@@ -332,7 +332,7 @@ TEST_F(GridMarking, DeleteRefusesACurrentRecordWhoseKeyCannotBeRead)
 {
     fillUnits(3);
     // A list whose key column is empty: nothing identifies the record.
-    refresh = std::make_unique<TRegisterRefresh>(
+    refresh = std::make_unique<RegisterRefresh>(
         grid, QStringList{"select cast(null as integer) as jedin, a.skratka"}, "merne_jednotky");
     grid->SetActiveTitleIndex(0);
     open();
