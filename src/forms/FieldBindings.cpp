@@ -1,5 +1,6 @@
 #include "forms/FieldBindings.h"
 
+#include "controls/IBCheckBox.h"
 #include "controls/IBComboBox.h"
 #include "controls/IBCurrencyEdit.h"
 #include "controls/IBDate.h"
@@ -55,6 +56,12 @@ FieldBindings& FieldBindings::key(const QString& column, const QString& caption,
                     return IsSetValue(key) ? key : QVariant();
                 },
                 [combo] { combo->Clear(); }});
+}
+
+FieldBindings& FieldBindings::check(const QString& column, const QString& caption, TIBCheckBox* box)
+{
+    return add({column, caption, FieldBinding::LoadAndSave, [box](const QVariant& v) { box->setCheckedValue(v.toInt()); },
+                [box] { return QVariant(int(box->CheckedValue())); }, [box] { box->setChecked(false); }});
 }
 
 FieldBindings& FieldBindings::date(const QString& column, const QString& caption, TIBDate* date)
@@ -205,7 +212,7 @@ QStringList items(const QString& list)
 
 StatementColumns SelectColumns(const QStringList& select)
 {
-    static const QRegularExpression re(QStringLiteral("^SELECT (.*?) FROM "),
+    static const QRegularExpression re(QStringLiteral("^SELECT (?:FIRST \\d+ )?(.*?) FROM "),
                                        QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(oneLine(select));
     StatementColumns s;
@@ -222,7 +229,8 @@ StatementColumns SelectColumns(const QStringList& select)
 
 StatementColumns InsertColumns(const QStringList& insert)
 {
-    static const QRegularExpression re(QStringLiteral("^INSERT INTO \\w+ ?\\((.*?)\\) ?VALUES ?\\((.*)\\)$"),
+    static const QRegularExpression re(
+        QStringLiteral("^(?:UPDATE OR )?INSERT INTO \\w+ ?\\((.*?)\\) ?VALUES ?\\((.*?)\\)(?: MATCHING \\(JEDIN\\))?$"),
                                        QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(oneLine(insert));
     StatementColumns s;
@@ -251,7 +259,7 @@ StatementColumns UpdateColumns(const QStringList& update)
 }
 
 QStringList BindingMismatches(const FieldBindings& bindings, const RecordStatements& statements,
-                              const QStringList& insertOnly, const QVariantMap& literal)
+                              const QStringList& ownColumns, const QVariantMap& literal)
 {
     QStringList out;
     const auto compare = [&out](const char* what, QStringList bound, QStringList given) {
@@ -272,7 +280,11 @@ QStringList BindingMismatches(const FieldBindings& bindings, const RecordStateme
         out << QStringLiteral("select: not a select of columns");
     if (!oneLine(statements.select).contains(QStringLiteral("=:JEDIN"), Qt::CaseInsensitive))
         out << QStringLiteral("select: no :JEDIN");
-    compare("select", bindings.columns(FieldBinding::Load), select.columns);
+    QStringList selected;
+    for (const QString& c : select.columns)
+        if (c != jedin && !ownColumns.contains(c))
+            selected << c;
+    compare("select", bindings.columns(FieldBinding::Load), selected);
 
     const StatementColumns insert = InsertColumns(statements.insert);
     if (insert.columns.isEmpty() || insert.columns.size() != insert.parameters.size())
@@ -288,13 +300,19 @@ QStringList BindingMismatches(const FieldBindings& bindings, const RecordStateme
         }
         if (p.compare(QLatin1Char(':') + c, Qt::CaseInsensitive) != 0)
             out << QStringLiteral("insert: column %1 takes %2").arg(c, p);
-        if (c != jedin && !insertOnly.contains(c))
+        if (c != jedin && !ownColumns.contains(c))
             inserted << c;
     }
     if (!insert.columns.contains(jedin))
         out << QStringLiteral("insert: no JEDIN");
     compare("insert", bindings.columns(FieldBinding::Save), inserted);
 
+    // One UPDATE OR INSERT both adds and changes the record.
+    if (statements.update == statements.insert) {
+        if (!oneLine(statements.insert).endsWith(QStringLiteral("MATCHING (JEDIN)"), Qt::CaseInsensitive))
+            out << QStringLiteral("insert: stores as an update without MATCHING (JEDIN)");
+        return out;
+    }
     const StatementColumns update = UpdateColumns(statements.update);
     if (update.columns.isEmpty())
         out << QStringLiteral("update: not an update of columns");

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+class TIBCheckBox;
 class TIBComboBox;
 class TIBCurrencyEdit;
 class TIBDate;
@@ -55,6 +56,8 @@ public:
     FieldBindings& text(const QString& column, const QString& caption, TIBComboBox* combo);
     // The record number a lookup combo stands on; null when none is chosen.
     FieldBindings& key(const QString& column, const QString& caption, TIBComboBox* combo);
+    // A check box as 1 or 0.
+    FieldBindings& check(const QString& column, const QString& caption, TIBCheckBox* box);
     // A date; null when empty.
     FieldBindings& date(const QString& column, const QString& caption, TIBDate* date);
     // A timestamp shown as a date and a time (a missing time is midnight).
@@ -105,7 +108,8 @@ private:
 fb::Decimal EditDecimal(const TIBCurrencyEdit* edit);
 
 // The statements an editor reads and writes its record with; each names the
-// record number :JEDIN.
+// record number :JEDIN. An editor that stores with one UPDATE OR INSERT ...
+// MATCHING (JEDIN) gives it as both the insert and the update.
 struct RecordStatements {
     QStringList select;
     QStringList insert;
@@ -113,8 +117,9 @@ struct RecordStatements {
 };
 
 // What a statement text reads or writes, for comparing it with a table of
-// bindings: the columns after SELECT (table alias dropped), the parameters of
-// an insert with the column each fills, the pairs COLUMN=:PARAM of an update.
+// bindings: the columns after SELECT [FIRST n] (table alias dropped), the
+// parameters of an insert (or an UPDATE OR INSERT) with the column each
+// fills, the pairs COLUMN=:PARAM of an update.
 struct StatementColumns {
     QStringList columns;     // select: the read columns; insert: the listed columns; update: the set columns
     QStringList parameters;  // insert: the VALUES item of each column (":X" or an expression); update: the :X set
@@ -124,8 +129,9 @@ StatementColumns InsertColumns(const QStringList& insert);
 StatementColumns UpdateColumns(const QStringList& update);
 
 // Where a table of bindings and an editor's statements disagree, one line per
-// difference (empty when they agree). `insertOnly` names parameters the
-// editor adds to the insert itself (e.g. the contact's type); `literal` maps a
-// column of the insert to the expression it takes instead of a parameter.
+// difference (empty when they agree). `ownColumns` names columns the editor
+// reads or inserts itself, with no control (a contact's type, a rate's
+// contact); `literal` maps a column of the insert to the expression it takes
+// instead of a parameter. The select's JEDIN needs no binding.
 QStringList BindingMismatches(const FieldBindings& bindings, const RecordStatements& statements,
-                              const QStringList& insertOnly = {}, const QVariantMap& literal = {});
+                              const QStringList& ownColumns = {}, const QVariantMap& literal = {});

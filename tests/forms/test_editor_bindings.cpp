@@ -1,10 +1,15 @@
 // The editors' tables of bindings against the statements they run: a column
 // bound to no statement, or a statement column with no control behind it,
 // would be lost or written as null without any error.
+#include "TestDatabase.h"
 #include "codelists/AdresarSql.h"
 #include "codelists/fCAdresarPridaj.h"
+#include "codelists/fCJazykoveKombinaciePridaj.h"
+#include "codelists/fCKombinaciePridaj.h"
+#include "codelists/fCMerneJednotkyPridaj.h"
 #include "controls/IBEdit.h"
 #include "forms/FieldBindings.h"
+#include "framework/MainConnection.h"
 #include "register/fEPrekladyPridaj.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +27,7 @@ QString lines(const QStringList& list)
 struct EditorCase {
     const char* name;
     std::function<std::unique_ptr<TFormEditor>()> make;
-    QStringList insertOnly;
+    QStringList ownColumns;
     QVariantMap literal;
 };
 
@@ -30,16 +35,25 @@ struct EditorCase {
 
 TEST(EditorBindings, EachEditorsTableMatchesItsStatements)
 {
+    // The rate editor's lookups reach for the database as it is built.
+    TestDatabase db(TestDatabase::Migrated);
+    setMainConnection(&db.connection());
+    struct Reset {
+        ~Reset() { setMainConnection(nullptr); }
+    } reset;
     const EditorCase cases[] = {
         {"job editor", [] { return std::make_unique<TfrmEPrekladyPridaj>(); }, {},
          {{"DATUM_PRIJATIA", "current_timestamp"}}},
         {"contact editor", [] { return std::make_unique<TfrmCAdresarPridaj>(); }, {"TYP"}, {}},
+        {"rate editor", [] { return std::make_unique<TfrmCKombinaciePridaj>(); }, {"ADRESAR"}, {}},
+        {"language combination editor", [] { return std::make_unique<TfrmCJazykoveKombinaciePridaj>(); }, {}, {}},
+        {"unit editor", [] { return std::make_unique<TfrmCMerneJednotkyPridaj>(); }, {}, {}},
     };
     for (const EditorCase& c : cases) {
         SCOPED_TRACE(c.name);
         const auto editor = c.make();
         const RecordStatements statements = editor->recordStatements();
-        EXPECT_EQ(BindingMismatches(editor->fieldBindings(), statements, c.insertOnly, c.literal), QStringList());
+        EXPECT_EQ(BindingMismatches(editor->fieldBindings(), statements, c.ownColumns, c.literal), QStringList());
     }
 }
 
@@ -128,6 +142,15 @@ TEST(EditorBindings, ADriftedTableOrStatementIsNamed)
          "update: bound column B is not in the statement"},
         {"an update of every row", true, {good.select, good.insert, {"UPDATE T SET A=:A,B=:B"}},
          "update: not an update of columns"},
+        {"a store that matches no key", true,
+         {{"SELECT FIRST 1 A, B FROM T WHERE JEDIN=:JEDIN"}, {"UPDATE OR INSERT INTO T (JEDIN, A, B)", "VALUES (:JEDIN, :A, :B)"},
+          {"UPDATE OR INSERT INTO T (JEDIN, A, B)", "VALUES (:JEDIN, :A, :B)"}},
+         "insert: stores as an update without MATCHING (JEDIN)"},
+        {"a store that leaves a column out", true,
+         {{"SELECT FIRST 1 A, B FROM T WHERE JEDIN=:JEDIN"},
+          {"UPDATE OR INSERT INTO T (JEDIN, A) VALUES (:JEDIN, :A) MATCHING (JEDIN)"},
+          {"UPDATE OR INSERT INTO T (JEDIN, A) VALUES (:JEDIN, :A) MATCHING (JEDIN)"}},
+         "insert: bound column B is not in the statement"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
