@@ -95,17 +95,20 @@ fb::Decimal EditDecimal(const TIBCurrencyEdit* e)
     return fb::Decimal::fromString(QString::number(double(e->Value()), 'f', decimals)).value_or(fb::Decimal());
 }
 
+void SetEditDecimal(TIBCurrencyEdit* e, const QVariant& v)
+{
+    if (!IsSetValue(v))
+        e->Clear();
+    else if (v.metaType() == QMetaType::fromType<fb::Decimal>())
+        e->setValue(v.value<fb::Decimal>().toDouble());
+    else
+        e->setValue(v.toDouble());
+}
+
 FieldBindings& FieldBindings::decimal(const QString& column, const QString& caption, TIBCurrencyEdit* edit)
 {
     return add({column, caption, FieldBinding::LoadAndSave,
-                [edit](const QVariant& v) {
-                    if (!IsSetValue(v))
-                        edit->Clear();
-                    else if (v.metaType() == QMetaType::fromType<fb::Decimal>())
-                        edit->setValue(v.value<fb::Decimal>().toDouble());
-                    else
-                        edit->setValue(v.toDouble());
-                },
+                [edit](const QVariant& v) { SetEditDecimal(edit, v); },
                 [edit] { return QVariant::fromValue(EditDecimal(edit)); }, [edit] { edit->Clear(); }});
 }
 

@@ -106,6 +106,8 @@ private:
 // An amount edit's value as the exact number it shows (its decimals; 2 when
 // it has none set).
 fb::Decimal EditDecimal(const TIBCurrencyEdit* edit);
+// Shows a stored number (fb::Decimal or any number) in an amount edit; null empties it.
+void SetEditDecimal(TIBCurrencyEdit* edit, const QVariant& value);
 
 // The statements an editor reads and writes its record with; each names the
 // record number :JEDIN. An editor that stores with one UPDATE OR INSERT ...
