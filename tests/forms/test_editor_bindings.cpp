@@ -7,6 +7,7 @@
 #include "codelists/fCJazykoveKombinaciePridaj.h"
 #include "codelists/fCKombinaciePridaj.h"
 #include "codelists/fCMerneJednotkyPridaj.h"
+#include "codelists/fCUzivateliaPridaj.h"
 #include "controls/IBEdit.h"
 #include "forms/FieldBindings.h"
 #include "framework/MainConnection.h"
@@ -48,6 +49,7 @@ TEST(EditorBindings, EachEditorsTableMatchesItsStatements)
         {"rate editor", [] { return std::make_unique<TfrmCKombinaciePridaj>(); }, {"ADRESAR"}, {}},
         {"language combination editor", [] { return std::make_unique<TfrmCJazykoveKombinaciePridaj>(); }, {}, {}},
         {"unit editor", [] { return std::make_unique<TfrmCMerneJednotkyPridaj>(); }, {}, {}},
+        {"user editor", [] { return std::make_unique<TfrmCUzivateliaPridaj>(true); }, {"HESLO"}, {}},
     };
     for (const EditorCase& c : cases) {
         SCOPED_TRACE(c.name);
