@@ -87,6 +87,15 @@ public:
     JobRow& preMJ(const QVariant& v) { return set("pre_mj", v); }
     JobRow& objCena(const QVariant& v) { return set("obj_cena_mj", v); }
     JobRow& preCena(const QVariant& v) { return set("pre_cena_mj", v); }
+    // A price group: price per unit, rate, coefficient in % and scope.
+    JobRow& obj(const QVariant& cena, const QVariant& kurz, const QVariant& koeficient, const QVariant& rozsah)
+    {
+        return objCena(cena).set("obj_kurz", kurz).set("obj_koeficient", koeficient).set("obj_rozsah", rozsah);
+    }
+    JobRow& pre(const QVariant& cena, const QVariant& kurz, const QVariant& koeficient, const QVariant& rozsah)
+    {
+        return preCena(cena).set("pre_kurz", kurz).set("pre_koeficient", koeficient).set("pre_rozsah", rozsah);
+    }
     JobRow& objFaktura(const QVariant& v) { return set("obj_faktura", v); }
     JobRow& preFaktura(const QVariant& v) { return set("pre_faktura", v); }
     JobRow& poznamka(const QVariant& v) { return set("poznamka", v); }
