@@ -163,10 +163,12 @@ constexpr int rowAddress = 20, rowButton = 46, rowDates = 76, rowRating = 102;
 constexpr int rowPrice = 126, rowRate = 162, rowTotals = 198, rowInvoice = 238, rowBalance = 263;
 constexpr int col1 = 8, col2 = 137, col3 = 266, numberWidth = 121;
 
-// The price rows of one group, laid out alike for the customer ("Obj") and
-// the translator ("Pre"): price per unit, currency and unit; the rate with its
-// button, the coefficient and the scope; the two totals.
+// The price panel of one group, laid out alike for the customer ("Obj") and
+// the translator ("Pre"): the button that loads the price; price per unit,
+// currency and unit; the rate with its button, the coefficient and the scope;
+// the two totals; the invoice (or payment) and the open balance.
 struct PriceRows {
+    QPushButton* btnKombinacie = nullptr;
     TIBCurrencyEdit* cenaMJ = nullptr;
     TIBEdit* mena = nullptr;
     TIBComboBox* mj = nullptr;
@@ -176,9 +178,11 @@ struct PriceRows {
     TIBCurrencyEdit* rozsah = nullptr;
     TIBCurrencyEdit* spolu = nullptr;
     TIBCurrencyEdit* spoluEur = nullptr;
+    TIBEdit* faktura = nullptr;
+    TIBCurrencyEdit* neuhradene = nullptr;
 };
 
-PriceRows buildPriceRows(QGroupBox* box, const char* side)
+PriceRows buildPriceRows(QGroupBox* box, const char* side, const QString& invoiceCaption)
 {
     // "eDB" + "Obj" + "CenaMJ" and so on: the component names of either group.
     std::deque<QByteArray> names;  // each name lives as long as the build
@@ -190,6 +194,12 @@ PriceRows buildPriceRows(QGroupBox* box, const char* side)
         return names.back().constData();
     };
     PriceRows r;
+    r.btnKombinacie = new QPushButton(kLoadPriceCaption, box);
+    r.btnKombinacie->setObjectName(QString::fromLatin1(name("btnKombinacie")));
+    r.btnKombinacie->setFocusPolicy(Qt::ClickFocus);
+    r.btnKombinacie->setAutoDefault(false);
+    place(r.btnKombinacie, col1, rowButton, 391, 25);
+
     r.cenaMJ = priceEdit(box, name("eDBCenaMJ"), 3);
     makeGrey(r.cenaMJ);
     place(r.cenaMJ, col1, rowPrice + 15, numberWidth);
@@ -228,6 +238,13 @@ PriceRows buildPriceRows(QGroupBox* box, const char* side)
     place(r.spoluEur, col3, rowTotals + 15, numberWidth);
     addLabel(box, QStringLiteral("Cena spolu v €"), col3, rowTotals - 3);
 
+    r.faktura = textEdit(box, name("eDBFaktura"), 15);
+    place(r.faktura, col2, rowInvoice, numberWidth);
+    addLabel(box, invoiceCaption, col1, rowInvoice, r.faktura);
+    r.neuhradene = priceEdit(box, name("eNeuhradene"), 2);
+    makeGrey(r.neuhradene);
+    place(r.neuhradene, col2, rowBalance, numberWidth);
+    addLabel(box, QStringLiteral("Neuhradené v €:"), col1, rowBalance);
     return r;
 }
 
@@ -311,13 +328,8 @@ void TfrmEPrekladyPridaj::buildControls()
     addLabel(obj, QStringLiteral("Objednávateľ:"), col1, rowAddress, eDBObjednavatel);
     btnObjednavatel = dotsButton(obj, "btnObjednavatel", 378, rowAddress);
 
-    btnObjKombinacie = new QPushButton(kLoadPriceCaption, obj);
-    btnObjKombinacie->setObjectName(QStringLiteral("btnObjKombinacie"));
-    btnObjKombinacie->setFocusPolicy(Qt::ClickFocus);
-    btnObjKombinacie->setAutoDefault(false);
-    place(btnObjKombinacie, col1, rowButton, 391, 25);
-
-    const PriceRows objRows = buildPriceRows(obj, "Obj");
+    const PriceRows objRows = buildPriceRows(obj, "Obj", QStringLiteral("Faktúra:"));
+    btnObjKombinacie = objRows.btnKombinacie;
     eDBObjCenaMJ = objRows.cenaMJ;
     eDBObjMena = objRows.mena;
     eDBObjMJ = objRows.mj;
@@ -327,14 +339,8 @@ void TfrmEPrekladyPridaj::buildControls()
     eDBObjRozsah = objRows.rozsah;
     eObjCenaSpolu = objRows.spolu;
     eObjCenaSpoluSKK = objRows.spoluEur;
-
-    eDBObjFaktura = textEdit(obj, "eDBObjFaktura", 15);
-    place(eDBObjFaktura, col2, rowInvoice, numberWidth);
-    addLabel(obj, QStringLiteral("Faktúra:"), col1, rowInvoice, eDBObjFaktura);
-    eObjNeuhradene = priceEdit(obj, "eObjNeuhradene", 2);
-    makeGrey(eObjNeuhradene);
-    place(eObjNeuhradene, col2, rowBalance, numberWidth);
-    addLabel(obj, QStringLiteral("Neuhradené v €:"), col1, rowBalance);
+    eDBObjFaktura = objRows.faktura;
+    eObjNeuhradene = objRows.neuhradene;
 
     auto* pre = new QGroupBox(QStringLiteral("Prekladateľ:"), this);
     pre->setObjectName(QStringLiteral("gbPrekladatel"));
@@ -348,12 +354,6 @@ void TfrmEPrekladyPridaj::buildControls()
     place(eDBPrekladatel, 104, rowAddress, 272);
     addLabel(pre, QStringLiteral("Prekladateľ:"), col1, rowAddress, eDBPrekladatel);
     btnPrekladatel = dotsButton(pre, "btnPrekladatel", 378, rowAddress);
-
-    btnPreKombinacie = new QPushButton(kLoadPriceCaption, pre);
-    btnPreKombinacie->setObjectName(QStringLiteral("btnPreKombinacie"));
-    btnPreKombinacie->setFocusPolicy(Qt::ClickFocus);
-    btnPreKombinacie->setAutoDefault(false);
-    place(btnPreKombinacie, col1, rowButton, 391, 25);
 
     eDBDatumZadaniaPrekladatelovi = new TIBDate(pre);
     eDBDatumZadaniaPrekladatelovi->setObjectName(QStringLiteral("eDBDatumZadaniaPrekladatelovi"));
@@ -381,7 +381,8 @@ void TfrmEPrekladyPridaj::buildControls()
     labelBefore(pre, QStringLiteral("Priemerné hodnotenie:"), eHodnoteniePriemerne);
     addLabel(pre, QStringLiteral("%"), 388, rowRating);
 
-    const PriceRows preRows = buildPriceRows(pre, "Pre");
+    const PriceRows preRows = buildPriceRows(pre, "Pre", QStringLiteral("Vyplatené:"));
+    btnPreKombinacie = preRows.btnKombinacie;
     eDBPreCenaMJ = preRows.cenaMJ;
     eDBPreMena = preRows.mena;
     eDBPreMJ = preRows.mj;
@@ -391,10 +392,8 @@ void TfrmEPrekladyPridaj::buildControls()
     eDBPreRozsah = preRows.rozsah;
     ePreCenaSpolu = preRows.spolu;
     ePreCenaSpoluSKK = preRows.spoluEur;
-
-    eDBPreFaktura = textEdit(pre, "eDBPreFaktura", 15);
-    place(eDBPreFaktura, col2, rowInvoice, numberWidth);
-    addLabel(pre, QStringLiteral("Vyplatené:"), col1, rowInvoice, eDBPreFaktura);
+    eDBPreFaktura = preRows.faktura;
+    ePreNeuhradene = preRows.neuhradene;
     eDBPreSposobPlatby = new TIBComboBox(pre);
     eDBPreSposobPlatby->setObjectName(QStringLiteral("eDBPreSposobPlatby"));
     setupLookup(eDBPreSposobPlatby, QStringLiteral("ponuky"), QStringLiteral("cislo"), {}, QStringLiteral("text"),
@@ -402,10 +401,6 @@ void TfrmEPrekladyPridaj::buildControls()
     makeGrey(eDBPreSposobPlatby);
     place(eDBPreSposobPlatby, col3, rowBalance, numberWidth);
     addLabel(pre, QStringLiteral("Spôsob platby:"), col3, rowInvoice);
-    ePreNeuhradene = priceEdit(pre, "ePreNeuhradene", 2);
-    makeGrey(ePreNeuhradene);
-    place(ePreNeuhradene, col2, rowBalance, numberWidth);
-    addLabel(pre, QStringLiteral("Neuhradené v €:"), col1, rowBalance);
 
     // ---- notes and buttons -------------------------------------------------------
     auto* notes = new QGroupBox(QStringLiteral("&Poznámky k prekladu:"), this);
