@@ -7,9 +7,6 @@
 #include "controls/IBMemo.h"
 #include "controls/InnerButton.h"
 #include "controls/QDLBtn.h"
-#include "fb/Error.h"
-#include "fb/Query.h"
-#include "fb/Transaction.h"
 #include "framework/Messages.h"
 #include "framework/SlotGuard.h"
 #include "framework/TextHelpers.h"
@@ -19,7 +16,6 @@
 #include <QColorDialog>
 #include <QFrame>
 #include <QGroupBox>
-#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 
@@ -83,6 +79,7 @@ TfrmCAdresarPridaj::TfrmCAdresarPridaj(QWidget* parent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(kWidth, kHeight);
     buildControls();
+    bindRecord();
 }
 
 void TfrmCAdresarPridaj::buildControls()
@@ -202,10 +199,6 @@ QString TfrmCAdresarPridaj::captionFor(std::uint8_t mode) const
 void TfrmCAdresarPridaj::ClearControls()
 {
     TFormEditor::ClearControls();
-    eDBPravnaForma->FindIt(1);  // "súkromná osoba"
-    m_colour = Qt::white;
-    eDBFarba->setChecked(false);
-    showColour(false);
 
     // What the call record decides (it has been copied when this runs).
     eDBSposobPlatby->setVisible(Flag);
@@ -245,94 +238,48 @@ void TfrmCAdresarPridaj::MailTo(TIBEdit* field)
     ComposeMail(field->text().trimmed(), eDBMeno->text().trimmed());
 }
 
-bool TfrmCAdresarPridaj::LoadRecord(fb::Transaction& transaction)
+RecordStatements TfrmCAdresarPridaj::recordStatements() const
 {
-    fb::Query q(transaction);
-    q.setSql(kSelectAdresar);
-    q.setParam(QStringLiteral("JEDIN"), Current);
-    if (!q.executeAtMostOneRow())
-        return false;
-    const auto v = [&q](const char* column) { return q.value(QString::fromLatin1(column)); };
-    eDBMeno->setText(VariantToText(v("MENO")));
-    eDBAdresa->setText(VariantToText(v("ADRESA")));
-    eDBPSC->setText(VariantToText(v("PSC")));
-    eDBMesto->setEditText(VariantToText(v("MESTO")));
-    eDBStat->setEditText(VariantToText(v("STAT")));
-    eDBEmail->setText(VariantToText(v("EMAIL")));
-    eDBEmail2->setText(VariantToText(v("EMAIL2")));
-    eDBEMail3->setText(VariantToText(v("EMAIL3")));
-    eDBTel1->setText(VariantToText(v("TEL1")));
-    eDBTel2->setText(VariantToText(v("TEL2")));
-    eDBPravnaForma->FindIt(v("PRAVNA_FORMA"));
-    eDBSposobPlatby->setEditText(VariantToText(v("SPOSOB_PLATBY")));
-    eDBPoznamka->setPlainText(VariantToText(v("POZNAMKA")));
-    const QVariant farba = v("FARBA");
-    if (IsSetValue(farba)) {
-        m_colour = ColorFromDelphi(int(qint64(farba.toDouble())));
-        eDBFarba->setChecked(true);
-        showColour(true);
-    }
-    return true;
+    return {kSelectAdresar, kInsertAdresar, kUpdateAdresar};
 }
 
-QVariantMap TfrmCAdresarPridaj::recordValues() const
+void TfrmCAdresarPridaj::bindRecord()
 {
-    QVariantMap p;
-    p[QStringLiteral("JEDIN")] = Current;
-    p[QStringLiteral("MENO")] = TextParam(eDBMeno->text());
-    p[QStringLiteral("ADRESA")] = TextParam(eDBAdresa->text());
-    p[QStringLiteral("PSC")] = TextParam(eDBPSC->text());
-    p[QStringLiteral("MESTO")] = TextParam(eDBMesto->currentText());
-    p[QStringLiteral("STAT")] = TextParam(eDBStat->currentText());
-    p[QStringLiteral("EMAIL")] = TextParam(eDBEmail->text());
-    p[QStringLiteral("EMAIL2")] = TextParam(eDBEmail2->text());
-    p[QStringLiteral("EMAIL3")] = TextParam(eDBEMail3->text());
-    p[QStringLiteral("TEL1")] = TextParam(eDBTel1->text());
-    p[QStringLiteral("TEL2")] = TextParam(eDBTel2->text());
+    FieldBindings& b = bindings();
+    b.text("MENO", "Meno", eDBMeno);
+    b.text("ADRESA", "Adresa", eDBAdresa);
+    b.text("PSC", "PSČ", eDBPSC);
+    b.text("MESTO", "Mesto", eDBMesto);
+    b.text("STAT", "Štát", eDBStat);
+    b.text("EMAIL", "E-mail", eDBEmail);
+    b.text("EMAIL2", "E-mail 2", eDBEmail2);
+    b.text("EMAIL3", "E-mail 3", eDBEMail3);
+    b.text("TEL1", "Telefón 1", eDBTel1);
+    b.text("TEL2", "Telefón 2", eDBTel2);
+    b.key("PRAVNA_FORMA", "Právna forma", eDBPravnaForma).preset(1);  // "súkromná osoba"
     // A customer has no payment method: the hidden field stores ''.
-    p[QStringLiteral("SPOSOB_PLATBY")] = TextParam(Flag ? eDBSposobPlatby->currentText() : QString());
-    p[QStringLiteral("POZNAMKA")] = TextParam(eDBPoznamka->toPlainText());
-    const QVariant forma = eDBPravnaForma->SKeyValue();
-    p[QStringLiteral("PRAVNA_FORMA")] = IsSetValue(forma) ? forma : QVariant();
-    p[QStringLiteral("FARBA")] = eDBFarba->isChecked() ? QVariant(ColorToDelphi(m_colour)) : QVariant();
-    return p;
+    b.text("SPOSOB_PLATBY", "Spôsob platby", eDBSposobPlatby).writes([this] {
+        return TextParam(Flag ? eDBSposobPlatby->currentText() : QString());
+    });
+    b.text("POZNAMKA", "Poznámka", eDBPoznamka);
+    b.custom(
+        "FARBA", "Farba",
+        [this](const QVariant& farba) {
+            if (!IsSetValue(farba))
+                return;
+            m_colour = ColorFromDelphi(int(qint64(farba.toDouble())));
+            eDBFarba->setChecked(true);
+            showColour(true);
+        },
+        [this] { return eDBFarba->isChecked() ? QVariant(ColorToDelphi(m_colour)) : QVariant(); },
+        [this] {
+            m_colour = Qt::white;
+            eDBFarba->setChecked(false);
+            showColour(false);
+        });
 }
 
-void TfrmCAdresarPridaj::SaveRecord(fb::Transaction& transaction, bool isNew)
+void TfrmCAdresarPridaj::addInsertValues(QVariantMap& values) const
 {
-    QVariantMap p = valuesToSave();
-    fb::Query q(transaction);
-    if (isNew) {
-        p[QStringLiteral("TYP")] = Flag ? 1 : 0;
-        q.setSql(kInsertAdresar);
-    } else {
-        q.setSql(kUpdateAdresar);
-    }
-    q.setParams(p);
-    q.execute();
-    // Another workstation deleted the contact meanwhile: the update changed
-    // nothing, which must not close the editor as if it had saved.
-    if (!isNew && q.rowsAffected() == 0)
-        throw fb::Error(LoadMessageText(QStringLiteral("ERR1012")).trimmed());
-}
-
-QString TfrmCAdresarPridaj::columnCaption(const QString& column) const
-{
-    static const QHash<QString, QString> captions = {
-        {QStringLiteral("MENO"), QStringLiteral("Meno")},
-        {QStringLiteral("ADRESA"), QStringLiteral("Adresa")},
-        {QStringLiteral("PSC"), QStringLiteral("PSČ")},
-        {QStringLiteral("MESTO"), QStringLiteral("Mesto")},
-        {QStringLiteral("STAT"), QStringLiteral("Štát")},
-        {QStringLiteral("EMAIL"), QStringLiteral("E-mail")},
-        {QStringLiteral("EMAIL2"), QStringLiteral("E-mail 2")},
-        {QStringLiteral("EMAIL3"), QStringLiteral("E-mail 3")},
-        {QStringLiteral("TEL1"), QStringLiteral("Telefón 1")},
-        {QStringLiteral("TEL2"), QStringLiteral("Telefón 2")},
-        {QStringLiteral("SPOSOB_PLATBY"), QStringLiteral("Spôsob platby")},
-        {QStringLiteral("POZNAMKA"), QStringLiteral("Poznámka")},
-        {QStringLiteral("PRAVNA_FORMA"), QStringLiteral("Právna forma")},
-        {QStringLiteral("FARBA"), QStringLiteral("Farba")},
-    };
-    return captions.value(column, column);
+    values[QStringLiteral("TYP")] = Flag ? 1 : 0;
 }

@@ -34,6 +34,7 @@ public:
     static ColourChooser& colourChooser();
 
     void ClearControls() override;
+    RecordStatements recordStatements() const override;
 
     // The swatch's colour and whether it is used.
     QColor colour() const { return m_colour; }
@@ -65,15 +66,13 @@ public:
 
 protected:
     QString captionFor(std::uint8_t mode) const override;
-    bool LoadRecord(fb::Transaction& transaction) override;
-    void SaveRecord(fb::Transaction& transaction, bool isNew) override;
+    void addInsertValues(QVariantMap& values) const override;
     QString sequenceName() const override { return QStringLiteral("adresar_id"); }
     QString recordTable() const override { return QStringLiteral("ADRESAR"); }
-    QVariantMap recordValues() const override;
-    QString columnCaption(const QString& column) const override;
 
 private:
     void buildControls();
+    void bindRecord();
     void showColour(bool ticked);
 
     QColor m_colour = Qt::white;

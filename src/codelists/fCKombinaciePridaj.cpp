@@ -6,10 +6,6 @@
 #include "controls/IBCurrencyEdit.h"
 #include "controls/IBMemo.h"
 #include "controls/QDLBtn.h"
-#include "fb/Decimal.h"
-#include "fb/Error.h"
-#include "fb/Query.h"
-#include "fb/Transaction.h"
 #include "forms/RegisterPanel.h"
 #include "framework/Messages.h"
 #include "framework/SlotGuard.h"
@@ -17,7 +13,6 @@
 
 #include <QEvent>
 #include <QGroupBox>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
@@ -77,6 +72,12 @@ TfrmCKombinaciePridaj::TfrmCKombinaciePridaj(QWidget* parent)
                    Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(kWidth, kHeight);
     buildControls();
+    bindings()
+        .key("JAZYKOVA_KOMBINACIA", QStringLiteral("Jazyková kombinácia"), eDBNazov)
+        .decimal("CENA", QStringLiteral("Cena za MJ"), eDBCena)  // to its three decimals, no binary rounding
+        .text("MENA", QStringLiteral("Mena"), eDBMena)
+        .key("MJ", QStringLiteral("Merná jednotka"), eDBMJ)
+        .text("POZNAMKA", QStringLiteral("Poznámka"), eDBPoznamka);
 
     m_history = std::make_unique<RegisterRefresh>(grCeny, QStringList(), QStringLiteral("preklady"));
     m_history->statement = [this](const QString&, const QString&, QVariantMap& params) {
@@ -188,28 +189,22 @@ void TfrmCKombinaciePridaj::ClearControls()
     --m_quietSearch;
 }
 
+RecordStatements TfrmCKombinaciePridaj::recordStatements() const
+{
+    return {kSelectKombinacie, kInsertKombinacie, kUpdateKombinacie};
+}
+
 bool TfrmCKombinaciePridaj::LoadRecord(fb::Transaction& transaction)
 {
-    fb::Query q(transaction);
-    q.setSql(kSelectKombinacie);
-    q.setParam(QStringLiteral("JEDIN"), Current);
-    if (!q.executeAtMostOneRow())
-        return false;
-    const auto v = [&q](const char* c) { return q.value(QString::fromLatin1(c)); };
     ++m_quietSearch;  // the history follows once, when the window shows
-    eDBNazov->FindIt(v("JAZYKOVA_KOMBINACIA"));
+    const bool found = TFormEditor::LoadRecord(transaction);
     --m_quietSearch;
-    const QVariant cena = v("CENA");
-    if (!IsSetValue(cena))
-        eDBCena->Clear();
-    else if (cena.metaType() == QMetaType::fromType<fb::Decimal>())
-        eDBCena->setValue(cena.value<fb::Decimal>().toDouble());
-    else
-        eDBCena->setValue(cena.toDouble());
-    eDBMena->setEditText(VariantToText(v("MENA")));
-    eDBMJ->FindIt(v("MJ"));
-    eDBPoznamka->setPlainText(VariantToText(v("POZNAMKA")));
-    return true;
+    return found;
+}
+
+void TfrmCKombinaciePridaj::addInsertValues(QVariantMap& values) const
+{
+    values[QStringLiteral("ADRESAR")] = Parent;  // the contact of a rate is never changed
 }
 
 void TfrmCKombinaciePridaj::showEvent(QShowEvent* event)
@@ -236,50 +231,4 @@ void TfrmCKombinaciePridaj::pickLanguageCombination()
         ShowPriceHistory();
         SelectNextFrom(eDBNazov);
     }
-}
-
-QVariantMap TfrmCKombinaciePridaj::recordValues() const
-{
-    const auto key = [](const TIBComboBox* c) {
-        const QVariant k = c->SKeyValue();
-        return IsSetValue(k) ? k : QVariant();
-    };
-    // The price as typed, to its three decimals (no binary rounding on the way).
-    const QString cena = QString::number(double(eDBCena->Value()), 'f', 3);
-    QVariantMap p;
-    p[QStringLiteral("JEDIN")] = Current;
-    p[QStringLiteral("JAZYKOVA_KOMBINACIA")] = key(eDBNazov);
-    p[QStringLiteral("CENA")] = QVariant::fromValue(fb::Decimal::fromString(cena).value_or(fb::Decimal()));
-    p[QStringLiteral("MENA")] = TextParam(eDBMena->currentText());
-    p[QStringLiteral("MJ")] = key(eDBMJ);
-    p[QStringLiteral("POZNAMKA")] = TextParam(eDBPoznamka->toPlainText());
-    return p;
-}
-
-void TfrmCKombinaciePridaj::SaveRecord(fb::Transaction& transaction, bool isNew)
-{
-    QVariantMap p = valuesToSave();
-    fb::Query q(transaction);
-    if (isNew) {
-        p[QStringLiteral("ADRESAR")] = Parent;
-        q.setSql(kInsertKombinacie);
-    } else {
-        q.setSql(kUpdateKombinacie);
-    }
-    q.setParams(p);
-    q.execute();
-    if (!isNew && q.rowsAffected() == 0)
-        throw fb::Error(LoadMessageText(QStringLiteral("ERR1012")).trimmed());
-}
-
-QString TfrmCKombinaciePridaj::columnCaption(const QString& column) const
-{
-    static const QHash<QString, QString> captions = {
-        {QStringLiteral("JAZYKOVA_KOMBINACIA"), QStringLiteral("Jazyková kombinácia")},
-        {QStringLiteral("CENA"), QStringLiteral("Cena za MJ")},
-        {QStringLiteral("MENA"), QStringLiteral("Mena")},
-        {QStringLiteral("MJ"), QStringLiteral("Merná jednotka")},
-        {QStringLiteral("POZNAMKA"), QStringLiteral("Poznámka")},
-    };
-    return captions.value(column, column);
 }

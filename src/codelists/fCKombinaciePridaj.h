@@ -41,17 +41,16 @@ public:
     TDbGridQDL* grCeny;
 
     void ClearControls() override;
+    RecordStatements recordStatements() const override;
     // Re-queries the price history for the combination shown.
     void ShowPriceHistory();
 
 protected:
     QString captionFor(std::uint8_t mode) const override;
     bool LoadRecord(fb::Transaction& transaction) override;
-    void SaveRecord(fb::Transaction& transaction, bool isNew) override;
+    void addInsertValues(QVariantMap& values) const override;
     QString sequenceName() const override { return QStringLiteral("kombinacie_id"); }
     QString recordTable() const override { return QStringLiteral("KOMBINACIE"); }
-    QVariantMap recordValues() const override;
-    QString columnCaption(const QString& column) const override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -12,12 +12,10 @@ public:
 
     TIBEdit* eSkratka = nullptr;
 
+    RecordStatements recordStatements() const override;
+
 protected:
     QString captionFor(std::uint8_t mode) const override;
-    bool LoadRecord(fb::Transaction& transaction) override;
-    void SaveRecord(fb::Transaction& transaction, bool isNew) override;
     QString sequenceName() const override { return QStringLiteral("MERNE_JEDNOTKY_ID"); }
     QString recordTable() const override { return QStringLiteral("MERNE_JEDNOTKY"); }
-    QVariantMap recordValues() const override;
-    QString columnCaption(const QString& column) const override;
 };

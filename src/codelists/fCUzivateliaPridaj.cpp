@@ -6,8 +6,7 @@
 #include "controls/IBEdit.h"
 #include "controls/QDLBtn.h"
 #include "fb/Query.h"
-
-#include <QHash>
+#include "framework/TextHelpers.h"
 #include "framework/Dialogs.h"
 #include "framework/Messages.h"
 #include "framework/PasswordHash.h"
@@ -67,13 +66,43 @@ TfrmCUzivateliaPridaj::TfrmCUzivateliaPridaj(bool administrator, QWidget* parent
     SetTabOrder(
         {eMeno, eZmenaHesla, eHeslo, eHeslo2, eSkratka, eSpravca, ePlatny, btnDalsi, btnZapis, btnNezapis});
     connect(eZmenaHesla, &QCheckBox::toggled, this, [this] { ApplyRights(); });
+    bindings()
+        .text("MENO", QStringLiteral("Meno"), eMeno)
+        .text("SKRATKA", QStringLiteral("Skratka"), eSkratka)
+        .writes([this] { return TextParam(eSkratka->text().toUpper()); })
+        .check("SPRAVCA", QStringLiteral("Správca"), eSpravca)
+        .check("PLATNY", QStringLiteral("Platný prístup do programu"), ePlatny)
+        .preset(1);
+}
+
+namespace {
+
+QStringList storeUser(bool writeHash)
+{
+    QStringList sql{QStringLiteral("UPDATE OR INSERT INTO UZIVATELIA (JEDIN, MENO,")};
+    if (writeHash)
+        sql << QStringLiteral("HESLO,");
+    sql << QStringLiteral("SKRATKA, SPRAVCA, PLATNY)") << QStringLiteral("VALUES (:JEDIN, :MENO,");
+    if (writeHash)
+        sql << QStringLiteral(":HESLO,");
+    sql << QStringLiteral(":SKRATKA, :SPRAVCA, :PLATNY)") << QStringLiteral("MATCHING (JEDIN)");
+    return sql;
+}
+
+}  // namespace
+
+RecordStatements TfrmCUzivateliaPridaj::recordStatements() const
+{
+    return {{QStringLiteral("SELECT FIRST 1 MENO, SKRATKA, SPRAVCA, PLATNY FROM UZIVATELIA WHERE JEDIN=:JEDIN")},
+            storeUser(true), storeUser(true)};
 }
 
 void TfrmCUzivateliaPridaj::ClearControls()
 {
     TFormEditor::ClearControls();
-    eSpravca->setChecked(false);
-    ePlatny->setChecked(true);
+    eZmenaHesla->setChecked(false);
+    eHeslo->clear();
+    eHeslo2->clear();
     ApplyRights();
 }
 
@@ -97,16 +126,8 @@ QString TfrmCUzivateliaPridaj::captionFor(std::uint8_t mode) const
 
 bool TfrmCUzivateliaPridaj::LoadRecord(fb::Transaction& transaction)
 {
-    fb::Query q(transaction);
-    q.setSql(
-        QStringLiteral("SELECT FIRST 1 MENO, SKRATKA, SPRAVCA, PLATNY FROM UZIVATELIA WHERE JEDIN=:JEDIN"));
-    q.setParam(QStringLiteral("JEDIN"), Current);
-    if (!q.executeAtMostOneRow())
+    if (!TFormEditor::LoadRecord(transaction))
         return false;
-    eMeno->setText(q.value(0).toString());
-    eSkratka->setText(q.value(1).toString());
-    eSpravca->setCheckedValue(q.value(2).toInt());
-    ePlatny->setCheckedValue(q.value(3).toInt());
     ApplyRights();
     return true;
 }
@@ -142,16 +163,8 @@ void TfrmCUzivateliaPridaj::SaveRecord(fb::Transaction& transaction, bool isNew)
 {
     const bool changing = eZmenaHesla->isChecked();
     const bool writeHash = changing || isNew;
-    QStringList sql{QStringLiteral("UPDATE OR INSERT INTO UZIVATELIA (JEDIN, MENO,")};
-    if (writeHash)
-        sql << QStringLiteral("HESLO,");
-    sql << QStringLiteral("SKRATKA, SPRAVCA, PLATNY)") << QStringLiteral("VALUES (:JEDIN, :MENO,");
-    if (writeHash)
-        sql << QStringLiteral(":HESLO,");
-    sql << QStringLiteral(":SKRATKA, :SPRAVCA, :PLATNY)") << QStringLiteral("MATCHING (JEDIN)");
-
     fb::Query q(transaction);
-    q.setSql(sql);
+    q.setSql(storeUser(writeHash));
     q.setParams(valuesToSave());
     if (writeHash)
         q.setParam(QStringLiteral("HESLO"),
@@ -162,24 +175,4 @@ void TfrmCUzivateliaPridaj::SaveRecord(fb::Transaction& transaction, bool isNew)
 void RunCUzivateliaPridaj(TFormDetails& details, bool administrator)
 {
     RunEditor<TfrmCUzivateliaPridaj>(details, administrator);
-}
-
-QVariantMap TfrmCUzivateliaPridaj::recordValues() const
-{
-    return {{QStringLiteral("JEDIN"), Current},
-            {QStringLiteral("MENO"), TextParam(eMeno->text())},
-            {QStringLiteral("SKRATKA"), TextParam(eSkratka->text().toUpper())},
-            {QStringLiteral("SPRAVCA"), int(eSpravca->CheckedValue())},
-            {QStringLiteral("PLATNY"), int(ePlatny->CheckedValue())}};
-}
-
-QString TfrmCUzivateliaPridaj::columnCaption(const QString& column) const
-{
-    static const QHash<QString, QString> captions = {
-        {QStringLiteral("MENO"), QStringLiteral("Meno")},
-        {QStringLiteral("SKRATKA"), QStringLiteral("Skratka")},
-        {QStringLiteral("SPRAVCA"), QStringLiteral("Správca")},
-        {QStringLiteral("PLATNY"), QStringLiteral("Platný prístup do programu")},
-    };
-    return captions.value(column, column);
 }

@@ -49,6 +49,9 @@ public:
 
     // Everything emptied, then not an administrator, valid access.
     void ClearControls() override;
+    // The store with the password hash (a new user, or "Zmeniť heslo:" ticked);
+    // without it the same statement leaves HESLO alone.
+    RecordStatements recordStatements() const override;
     // Locks what the logged-in user may not change; the password fields are
     // read-only unless "Zmeniť heslo:" is ticked.
     void ApplyRights();
@@ -59,8 +62,6 @@ protected:
     void SaveRecord(fb::Transaction& transaction, bool isNew) override;
     QString sequenceName() const override { return QStringLiteral("UZIVATELIA_ID"); }
     QString recordTable() const override { return QStringLiteral("UZIVATELIA"); }
-    QVariantMap recordValues() const override;
-    QString columnCaption(const QString& column) const override;
     bool savingNeedsAdministrator() const override { return m_administrator; }
     void Zapis(QPushButton* originator) override;
 

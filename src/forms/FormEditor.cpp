@@ -316,13 +316,59 @@ QString TFormEditor::captionFor(std::uint8_t) const
     return windowTitle();
 }
 
-bool TFormEditor::LoadRecord(fb::Transaction&)
+void TFormEditor::ClearControls()
 {
+    if (m_bindings.isEmpty())
+        TFormUni::ClearControls();
+    else
+        m_bindings.clear();
+}
+
+bool TFormEditor::LoadRecord(fb::Transaction& transaction)
+{
+    const QStringList select = recordStatements().select;
+    if (select.isEmpty())
+        return true;
+    fb::Query q(transaction);
+    q.setSql(select);
+    q.setParam(QStringLiteral("JEDIN"), Current);
+    if (!q.executeAtMostOneRow())
+        return false;
+    m_bindings.load(q);
     return true;
 }
 
-void TFormEditor::SaveRecord(fb::Transaction&, bool)
+void TFormEditor::SaveRecord(fb::Transaction& transaction, bool isNew)
 {
+    const RecordStatements statements = recordStatements();
+    if (statements.insert.isEmpty())
+        return;
+    QVariantMap p = valuesToSave();
+    if (isNew)
+        addInsertValues(p);
+    fb::Query q(transaction);
+    q.setSql(isNew ? statements.insert : statements.update);
+    q.setParams(p);
+    q.execute();
+    // Another workstation deleted the record meanwhile: the update changed
+    // nothing, which must not close the editor as if it had saved.
+    if (!isNew && q.rowsAffected() == 0)
+        throw fb::Error(LoadMessageText(QStringLiteral("ERR1012")).trimmed());
+}
+
+QVariantMap TFormEditor::recordValues() const
+{
+    if (m_bindings.isEmpty())
+        return {};
+    QVariantMap values = m_bindings.values();
+    values.insert(QStringLiteral("JEDIN"), Current);
+    return values;
+}
+
+QString TFormEditor::columnCaption(const QString& column) const
+{
+    const QString caption = m_bindings.caption(column);
+    return caption.isEmpty() ? column : caption;
 }
 
 bool TFormEditor::keyPreview(QKeyEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/FieldBindings.h"
 #include "forms/FormUni.h"
 
 #include <QStringList>
@@ -24,6 +25,12 @@ class Transaction;
 // buttons into tab order with SetTabOrder (the buttons are created first, so
 // they would lead the chain otherwise), and supplies the caption per mode, the
 // reading of `Current` and the statement that stores the record.
+//
+// An editor that fills its table of bindings (bindings(): column, control,
+// conversion) and names its statements (recordStatements()) gets the reading,
+// the storing, the clearing and the check before an edit's save from it; it
+// overrides LoadRecord, SaveRecord or ClearControls only for what the table
+// does not say (and calls the base for the rest).
 class TFormEditor : public TFormUni {
     Q_OBJECT
 public:
@@ -41,6 +48,14 @@ public:
     // Runs the save as the given button (btnZapis or btnDalsi) would.
     void Save(QPushButton* originator);
 
+    // The editor's table of bindings and the statements it reads and writes
+    // the record with (empty for an editor that does both by hand).
+    const FieldBindings& fieldBindings() const { return m_bindings; }
+    virtual RecordStatements recordStatements() const { return {}; }
+
+    // The bound controls emptied or preset; without bindings every data control.
+    void ClearControls() override;
+
     // Whether btnDalsi takes part in Tab.
     bool nextInTabOrder() const;
     void setNextInTabOrder(bool on);
@@ -50,12 +65,19 @@ protected:
 
     // The caption for the mode (3 add, 4 copy, otherwise edit).
     virtual QString captionFor(std::uint8_t mode) const;
+    FieldBindings& bindings() { return m_bindings; }
+
     // Reads the record `Current` into the controls; false when it is gone.
-    // Runs in a read-only read-committed transaction.
+    // Runs in a read-only read-committed transaction. By default the select of
+    // recordStatements() fills the bound controls.
     virtual bool LoadRecord(fb::Transaction& transaction);
     // Stores the controls: inserts the record `Current` when `isNew`,
     // otherwise updates it. Runs in a read-write read-committed transaction.
+    // By default the insert or update of recordStatements() with valuesToSave();
+    // an update that finds no row is the record deleted meanwhile (1012).
     virtual void SaveRecord(fb::Transaction& transaction, bool isNew);
+    // Parameters of the insert that no control gives (the contact's type).
+    virtual void addInsertValues(QVariantMap&) const {}
     // The sequence that numbers new records ("" when the editor never inserts).
     virtual QString sequenceName() const { return {}; }
     // Whether saving needs an administrator (checked again at each save, as
@@ -76,9 +98,11 @@ protected:
     // The table the editor changes (keyed by JEDIN); "" skips the check.
     virtual QString recordTable() const { return {}; }
     // Column -> value as the save writes them; the check compares these columns.
-    virtual QVariantMap recordValues() const { return {}; }
-    // A column's caption in the conflict message; the column name by default.
-    virtual QString columnCaption(const QString& column) const { return column; }
+    // By default the bound columns' values and JEDIN.
+    virtual QVariantMap recordValues() const;
+    // A column's caption in the conflict message: the binding's caption, else
+    // the column name.
+    virtual QString columnCaption(const QString& column) const;
     // A stored value as the message shows it (foreign keys may show a name).
     virtual QString columnText(const QString& column, const QVariant& value) const;
     // What SaveRecord writes: recordValues() with the other workstation's
@@ -99,6 +123,7 @@ private:
     bool rowUnchanged(fb::Transaction& transaction, SaveConflict& conflict) const;
     bool offerTakeOver(const SaveConflict& conflict);
 
+    FieldBindings m_bindings;
     QVariantMap m_loadedRow;      // the compared columns as the database held them at load
     QVariantMap m_valuesAtLoad;   // recordValues() when the loaded record was first shown
     QVariantMap m_takeOver;       // the other workstation's values the user took over

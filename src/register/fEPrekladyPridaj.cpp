@@ -1,3 +1,8 @@
+// The job editor as a window: its controls, their events, showing and the
+// history button. The record (bindings, reading, clearing) is in
+// fEPrekladyPridajRecord.cpp, the rules while typing (totals, visibility,
+// checks before saving) in fEPrekladyPridajRules.cpp, the help with prices,
+// balances and code lists in fEPrekladyPridajAssist.cpp.
 #include "register/fEPrekladyPridaj.h"
 
 #include "controls/DataControl.h"
@@ -9,20 +14,14 @@
 #include "controls/IBMemo.h"
 #include "controls/IBTime.h"
 #include "controls/QDLBtn.h"
-#include "fb/Error.h"
-#include "fb/Query.h"
-#include "fb/Transaction.h"
 #include "framework/Clock.h"
-#include "framework/Messages.h"
 #include "framework/SlotGuard.h"
-#include "framework/DbOperation.h"
 #include "framework/TextHelpers.h"
 #include "framework/UiHelpers.h"
 #include "register/fHistoriaPrekladu.h"
 
 #include <QEvent>
 #include <QGroupBox>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,56 +33,6 @@
 #include <functional>
 
 namespace {
-
-const QStringList kSelectJob = {
-    QStringLiteral("SELECT A.ZNACKA,A.NAZOV,A.PM,A.DATUM_PRIJATIA,"),
-    QStringLiteral("A.DATUM_ZADANIA_PREKLADATELOVI,A.DATUM_DODANIA_PREKLADU,"),
-    QStringLiteral("A.DATUM_ODOSLANIA_PREKLADU,A.TERMIN,A.JAZYKOVA_KOMBINACIA,"),
-    QStringLiteral("A.OBJEDNAVATEL,A.OBJ_CENA_MJ,A.OBJ_MJ,A.OBJ_MENA,A.OBJ_KURZ,"),
-    QStringLiteral("A.OBJ_KOEFICIENT,A.OBJ_ROZSAH,A.OBJ_FAKTURA,"),
-    QStringLiteral("A.PREKLADATEL,A.PRE_CENA_MJ,A.PRE_MJ,A.PRE_MENA,A.PRE_KURZ,"),
-    QStringLiteral("A.PRE_KOEFICIENT,A.PRE_ROZSAH,A.PRE_FAKTURA,A.POZNAMKA,"),
-    QStringLiteral("A.HODNOTENY,A.HODNOTENIE"),
-    QStringLiteral("FROM PREKLADY A"),
-    QStringLiteral("WHERE A.JEDIN=:JEDIN"),
-};
-
-const QStringList kInsertJob = {
-    QStringLiteral("INSERT INTO PREKLADY (JEDIN,ZNACKA,NAZOV,DATUM_PRIJATIA,"),
-    QStringLiteral("DATUM_ZADANIA_PREKLADATELOVI,DATUM_DODANIA_PREKLADU,"),
-    QStringLiteral("DATUM_ODOSLANIA_PREKLADU,TERMIN,JAZYKOVA_KOMBINACIA,"),
-    QStringLiteral("OBJEDNAVATEL,OBJ_CENA_MJ,OBJ_MJ,OBJ_MENA,OBJ_KURZ,"),
-    QStringLiteral("OBJ_KOEFICIENT,OBJ_ROZSAH,OBJ_FAKTURA,"),
-    QStringLiteral("PREKLADATEL,PRE_CENA_MJ,PRE_MJ,PRE_MENA,"),
-    QStringLiteral("PRE_KURZ,PRE_KOEFICIENT,PRE_ROZSAH,PRE_FAKTURA,"),
-    QStringLiteral("POZNAMKA,PM,HODNOTENY,HODNOTENIE)"),
-    QStringLiteral("VALUES (:JEDIN,:ZNACKA,:NAZOV,current_timestamp,"),
-    QStringLiteral(":DATUM_ZADANIA_PREKLADATELOVI,:DATUM_DODANIA_PREKLADU,"),
-    QStringLiteral(":DATUM_ODOSLANIA_PREKLADU,:TERMIN,:JAZYKOVA_KOMBINACIA,"),
-    QStringLiteral(":OBJEDNAVATEL,:OBJ_CENA_MJ,:OBJ_MJ,:OBJ_MENA,:OBJ_KURZ,"),
-    QStringLiteral(":OBJ_KOEFICIENT,:OBJ_ROZSAH,:OBJ_FAKTURA,"),
-    QStringLiteral(":PREKLADATEL,:PRE_CENA_MJ,:PRE_MJ,:PRE_MENA,"),
-    QStringLiteral(":PRE_KURZ,:PRE_KOEFICIENT,:PRE_ROZSAH,:PRE_FAKTURA,"),
-    QStringLiteral(":POZNAMKA,:PM,:HODNOTENY,:HODNOTENIE)"),
-};
-
-const QStringList kUpdateJob = {
-    QStringLiteral("UPDATE PREKLADY SET ZNACKA=:ZNACKA,NAZOV=:NAZOV,"),
-    QStringLiteral("DATUM_ZADANIA_PREKLADATELOVI=:DATUM_ZADANIA_PREKLADATELOVI,"),
-    QStringLiteral("DATUM_DODANIA_PREKLADU=:DATUM_DODANIA_PREKLADU,"),
-    QStringLiteral("DATUM_ODOSLANIA_PREKLADU=:DATUM_ODOSLANIA_PREKLADU,"),
-    QStringLiteral("TERMIN=:TERMIN,JAZYKOVA_KOMBINACIA=:JAZYKOVA_KOMBINACIA,"),
-    QStringLiteral("OBJEDNAVATEL=:OBJEDNAVATEL,OBJ_CENA_MJ=:OBJ_CENA_MJ,"),
-    QStringLiteral("OBJ_MJ=:OBJ_MJ,OBJ_MENA=:OBJ_MENA,OBJ_KURZ=:OBJ_KURZ,"),
-    QStringLiteral("OBJ_KOEFICIENT=:OBJ_KOEFICIENT,OBJ_ROZSAH=:OBJ_ROZSAH,"),
-    QStringLiteral("OBJ_FAKTURA=:OBJ_FAKTURA,PREKLADATEL=:PREKLADATEL,"),
-    QStringLiteral("PRE_CENA_MJ=:PRE_CENA_MJ,PRE_MJ=:PRE_MJ,PRE_MENA=:PRE_MENA,"),
-    QStringLiteral("PRE_KURZ=:PRE_KURZ,PRE_KOEFICIENT=:PRE_KOEFICIENT,"),
-    QStringLiteral("PRE_ROZSAH=:PRE_ROZSAH,PRE_FAKTURA=:PRE_FAKTURA,"),
-    QStringLiteral("POZNAMKA=:POZNAMKA,PM=:PM,HODNOTENY=:HODNOTENY,"),
-    QStringLiteral("HODNOTENIE=:HODNOTENIE"),
-    QStringLiteral("WHERE JEDIN=:JEDIN"),
-};
 
 const QString kLoadPriceCaption = QStringLiteral("Načítaj cenu jazykovej kombinácie a kurz meny");
 
@@ -184,40 +133,6 @@ void upperCase(TIBEdit* edit)
     });
 }
 
-fb::Decimal decimalOf(const TIBCurrencyEdit* e)
-{
-    const int decimals = e->Decimals() < 0 ? 2 : e->Decimals();
-    return fb::Decimal::fromString(QString::number(double(e->Value()), 'f', decimals)).value_or(fb::Decimal());
-}
-
-void setAmount(TIBCurrencyEdit* e, const QVariant& v)
-{
-    if (!IsSetValue(v)) {
-        e->Clear();
-        return;
-    }
-    if (v.metaType() == QMetaType::fromType<fb::Decimal>())
-        e->setValue(v.value<fb::Decimal>().toDouble());
-    else
-        e->setValue(v.toDouble());
-}
-
-QVariant dateParam(const TIBDate* d)
-{
-    return d->IsEmpty() ? QVariant() : QVariant(d->date());
-}
-
-QVariant keyParam(const TIBComboBox* c)
-{
-    const QVariant key = c->keyValue(1);
-    return IsSetValue(key) ? key : QVariant();
-}
-
-QVariant decimalParam(const TIBCurrencyEdit* e)
-{
-    return QVariant::fromValue(decimalOf(e));
-}
-
 }  // namespace
 
 TfrmEPrekladyPridaj::TfrmEPrekladyPridaj(const QString& userAbbreviation, QWidget* parent)
@@ -230,6 +145,7 @@ TfrmEPrekladyPridaj::TfrmEPrekladyPridaj(const QString& userAbbreviation, Window
 {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     buildControls();
+    bindRecord();
     connectEvents();
     applyWindows();
 
@@ -247,10 +163,12 @@ constexpr int rowAddress = 20, rowButton = 46, rowDates = 76, rowRating = 102;
 constexpr int rowPrice = 126, rowRate = 162, rowTotals = 198, rowInvoice = 238, rowBalance = 263;
 constexpr int col1 = 8, col2 = 137, col3 = 266, numberWidth = 121;
 
-// The price rows of one group, laid out alike for the customer ("Obj") and
-// the translator ("Pre"): price per unit, currency and unit; the rate with its
-// button, the coefficient and the scope; the two totals.
+// The price panel of one group, laid out alike for the customer ("Obj") and
+// the translator ("Pre"): the button that loads the price; price per unit,
+// currency and unit; the rate with its button, the coefficient and the scope;
+// the two totals; the invoice (or payment) and the open balance.
 struct PriceRows {
+    QPushButton* btnKombinacie = nullptr;
     TIBCurrencyEdit* cenaMJ = nullptr;
     TIBEdit* mena = nullptr;
     TIBComboBox* mj = nullptr;
@@ -260,9 +178,11 @@ struct PriceRows {
     TIBCurrencyEdit* rozsah = nullptr;
     TIBCurrencyEdit* spolu = nullptr;
     TIBCurrencyEdit* spoluEur = nullptr;
+    TIBEdit* faktura = nullptr;
+    TIBCurrencyEdit* neuhradene = nullptr;
 };
 
-PriceRows buildPriceRows(QGroupBox* box, const char* side)
+PriceRows buildPriceRows(QGroupBox* box, const char* side, const QString& invoiceCaption)
 {
     // "eDB" + "Obj" + "CenaMJ" and so on: the component names of either group.
     std::deque<QByteArray> names;  // each name lives as long as the build
@@ -274,6 +194,12 @@ PriceRows buildPriceRows(QGroupBox* box, const char* side)
         return names.back().constData();
     };
     PriceRows r;
+    r.btnKombinacie = new QPushButton(kLoadPriceCaption, box);
+    r.btnKombinacie->setObjectName(QString::fromLatin1(name("btnKombinacie")));
+    r.btnKombinacie->setFocusPolicy(Qt::ClickFocus);
+    r.btnKombinacie->setAutoDefault(false);
+    place(r.btnKombinacie, col1, rowButton, 391, 25);
+
     r.cenaMJ = priceEdit(box, name("eDBCenaMJ"), 3);
     makeGrey(r.cenaMJ);
     place(r.cenaMJ, col1, rowPrice + 15, numberWidth);
@@ -312,6 +238,13 @@ PriceRows buildPriceRows(QGroupBox* box, const char* side)
     place(r.spoluEur, col3, rowTotals + 15, numberWidth);
     addLabel(box, QStringLiteral("Cena spolu v €"), col3, rowTotals - 3);
 
+    r.faktura = textEdit(box, name("eDBFaktura"), 15);
+    place(r.faktura, col2, rowInvoice, numberWidth);
+    addLabel(box, invoiceCaption, col1, rowInvoice, r.faktura);
+    r.neuhradene = priceEdit(box, name("eNeuhradene"), 2);
+    makeGrey(r.neuhradene);
+    place(r.neuhradene, col2, rowBalance, numberWidth);
+    addLabel(box, QStringLiteral("Neuhradené v €:"), col1, rowBalance);
     return r;
 }
 
@@ -395,13 +328,8 @@ void TfrmEPrekladyPridaj::buildControls()
     addLabel(obj, QStringLiteral("Objednávateľ:"), col1, rowAddress, eDBObjednavatel);
     btnObjednavatel = dotsButton(obj, "btnObjednavatel", 378, rowAddress);
 
-    btnObjKombinacie = new QPushButton(kLoadPriceCaption, obj);
-    btnObjKombinacie->setObjectName(QStringLiteral("btnObjKombinacie"));
-    btnObjKombinacie->setFocusPolicy(Qt::ClickFocus);
-    btnObjKombinacie->setAutoDefault(false);
-    place(btnObjKombinacie, col1, rowButton, 391, 25);
-
-    const PriceRows objRows = buildPriceRows(obj, "Obj");
+    const PriceRows objRows = buildPriceRows(obj, "Obj", QStringLiteral("Faktúra:"));
+    btnObjKombinacie = objRows.btnKombinacie;
     eDBObjCenaMJ = objRows.cenaMJ;
     eDBObjMena = objRows.mena;
     eDBObjMJ = objRows.mj;
@@ -411,14 +339,8 @@ void TfrmEPrekladyPridaj::buildControls()
     eDBObjRozsah = objRows.rozsah;
     eObjCenaSpolu = objRows.spolu;
     eObjCenaSpoluSKK = objRows.spoluEur;
-
-    eDBObjFaktura = textEdit(obj, "eDBObjFaktura", 15);
-    place(eDBObjFaktura, col2, rowInvoice, numberWidth);
-    addLabel(obj, QStringLiteral("Faktúra:"), col1, rowInvoice, eDBObjFaktura);
-    eObjNeuhradene = priceEdit(obj, "eObjNeuhradene", 2);
-    makeGrey(eObjNeuhradene);
-    place(eObjNeuhradene, col2, rowBalance, numberWidth);
-    addLabel(obj, QStringLiteral("Neuhradené v €:"), col1, rowBalance);
+    eDBObjFaktura = objRows.faktura;
+    eObjNeuhradene = objRows.neuhradene;
 
     auto* pre = new QGroupBox(QStringLiteral("Prekladateľ:"), this);
     pre->setObjectName(QStringLiteral("gbPrekladatel"));
@@ -432,12 +354,6 @@ void TfrmEPrekladyPridaj::buildControls()
     place(eDBPrekladatel, 104, rowAddress, 272);
     addLabel(pre, QStringLiteral("Prekladateľ:"), col1, rowAddress, eDBPrekladatel);
     btnPrekladatel = dotsButton(pre, "btnPrekladatel", 378, rowAddress);
-
-    btnPreKombinacie = new QPushButton(kLoadPriceCaption, pre);
-    btnPreKombinacie->setObjectName(QStringLiteral("btnPreKombinacie"));
-    btnPreKombinacie->setFocusPolicy(Qt::ClickFocus);
-    btnPreKombinacie->setAutoDefault(false);
-    place(btnPreKombinacie, col1, rowButton, 391, 25);
 
     eDBDatumZadaniaPrekladatelovi = new TIBDate(pre);
     eDBDatumZadaniaPrekladatelovi->setObjectName(QStringLiteral("eDBDatumZadaniaPrekladatelovi"));
@@ -465,7 +381,8 @@ void TfrmEPrekladyPridaj::buildControls()
     labelBefore(pre, QStringLiteral("Priemerné hodnotenie:"), eHodnoteniePriemerne);
     addLabel(pre, QStringLiteral("%"), 388, rowRating);
 
-    const PriceRows preRows = buildPriceRows(pre, "Pre");
+    const PriceRows preRows = buildPriceRows(pre, "Pre", QStringLiteral("Vyplatené:"));
+    btnPreKombinacie = preRows.btnKombinacie;
     eDBPreCenaMJ = preRows.cenaMJ;
     eDBPreMena = preRows.mena;
     eDBPreMJ = preRows.mj;
@@ -475,10 +392,8 @@ void TfrmEPrekladyPridaj::buildControls()
     eDBPreRozsah = preRows.rozsah;
     ePreCenaSpolu = preRows.spolu;
     ePreCenaSpoluSKK = preRows.spoluEur;
-
-    eDBPreFaktura = textEdit(pre, "eDBPreFaktura", 15);
-    place(eDBPreFaktura, col2, rowInvoice, numberWidth);
-    addLabel(pre, QStringLiteral("Vyplatené:"), col1, rowInvoice, eDBPreFaktura);
+    eDBPreFaktura = preRows.faktura;
+    ePreNeuhradene = preRows.neuhradene;
     eDBPreSposobPlatby = new TIBComboBox(pre);
     eDBPreSposobPlatby->setObjectName(QStringLiteral("eDBPreSposobPlatby"));
     setupLookup(eDBPreSposobPlatby, QStringLiteral("ponuky"), QStringLiteral("cislo"), {}, QStringLiteral("text"),
@@ -486,10 +401,6 @@ void TfrmEPrekladyPridaj::buildControls()
     makeGrey(eDBPreSposobPlatby);
     place(eDBPreSposobPlatby, col3, rowBalance, numberWidth);
     addLabel(pre, QStringLiteral("Spôsob platby:"), col3, rowInvoice);
-    ePreNeuhradene = priceEdit(pre, "ePreNeuhradene", 2);
-    makeGrey(ePreNeuhradene);
-    place(ePreNeuhradene, col2, rowBalance, numberWidth);
-    addLabel(pre, QStringLiteral("Neuhradené v €:"), col1, rowBalance);
 
     // ---- notes and buttons -------------------------------------------------------
     auto* notes = new QGroupBox(QStringLiteral("&Poznámky k prekladu:"), this);
@@ -591,123 +502,6 @@ void TfrmEPrekladyPridaj::SetDetails(TFormDetails& details)
     m_previousResult = details.result();
 }
 
-void TfrmEPrekladyPridaj::ClearControls()
-{
-    ++m_filling;
-    if (m_previousResult != TFormDetails::ResultNext) {
-        eDBZnacka->clear();
-        eDBNazov->clear();
-        eDBPM->clear();
-        eDBTerminDate->setDate(Clock::today().addDays(1));
-        eDBTerminTime->setTime(QTime(12, 0));
-        eDBObjednavatel->Clear();
-    }
-    eDBJazykovaKombinacia->Clear();
-    eDBDatumPrijatia->setDate(Clock::today());
-    eDBDatumZadaniaPrekladatelovi->Clear();
-    eDBDatumDodaniaPrekladu->Clear();
-    eHodnoteny->setChecked(true);
-    eHodnotenie->setValue(100);
-    eHodnoteniePriemerne->Clear();
-    eDBDatumOdoslaniaPrekladu->Clear();
-
-    eDBObjCenaMJ->Clear();
-    eDBObjMena->clear();
-    eDBObjMJ->Clear();
-    eDBObjKurz->setValue(1);
-    eDBObjKoeficient->setValue(100);
-    eDBObjRozsah->Clear();
-    eObjCenaSpolu->Clear();
-    eObjCenaSpoluSKK->Clear();
-    eDBObjFaktura->clear();
-    eObjNeuhradene->Clear();
-
-    eDBPrekladatel->Clear();
-    eDBPreCenaMJ->Clear();
-    eDBPreMena->clear();
-    eDBPreMJ->Clear();
-    eDBPreKurz->setValue(1);
-    eDBPreKoeficient->setValue(100);
-    eDBPreRozsah->Clear();
-    ePreCenaSpolu->Clear();
-    ePreCenaSpoluSKK->Clear();
-    eDBPreFaktura->clear();
-    ePreNeuhradene->Clear();
-
-    eDBPreSposobPlatby->Clear();
-    eDBPoznamka->clear();
-    m_reportedZnacka.clear();
-    --m_filling;
-}
-
-bool TfrmEPrekladyPridaj::LoadRecord(fb::Transaction& transaction)
-{
-    fb::Query q(transaction);
-    q.setSql(kSelectJob);
-    q.setParam(QStringLiteral("JEDIN"), Current);
-    if (!q.executeAtMostOneRow())
-        return false;
-
-    ++m_filling;
-    const auto v = [&q](const char* column) { return q.value(QString::fromLatin1(column)); };
-    eDBZnacka->setText(VariantToText(v("ZNACKA")));
-    eDBNazov->setPlainText(VariantToText(v("NAZOV")));
-    eDBPM->setText(VariantToText(v("PM")));
-    const QDateTime received = v("DATUM_PRIJATIA").toDateTime();
-    eDBDatumPrijatia->setDate(received.isValid() ? QVariant(received.date()) : QVariant());
-    eDBDatumPrijatiaTime->setTime(received.isValid() ? QVariant(received.time()) : QVariant());
-    eDBDatumZadaniaPrekladatelovi->setDate(v("DATUM_ZADANIA_PREKLADATELOVI"));
-    eDBDatumDodaniaPrekladu->setDate(v("DATUM_DODANIA_PREKLADU"));
-    eDBDatumOdoslaniaPrekladu->setDate(v("DATUM_ODOSLANIA_PREKLADU"));
-    const QDateTime deadline = v("TERMIN").toDateTime();
-    eDBTerminDate->setDate(deadline.isValid() ? QVariant(deadline.date()) : QVariant());
-    eDBTerminTime->setTime(deadline.isValid() ? QVariant(deadline.time()) : QVariant());
-    eDBJazykovaKombinacia->FindIt(v("JAZYKOVA_KOMBINACIA"));
-
-    eDBObjednavatel->FindIt(v("OBJEDNAVATEL"));
-    setAmount(eDBObjCenaMJ, v("OBJ_CENA_MJ"));
-    eDBObjMJ->FindIt(v("OBJ_MJ"));
-    eDBObjMena->setText(VariantToText(v("OBJ_MENA")));
-    setAmount(eDBObjKurz, v("OBJ_KURZ"));
-    setAmount(eDBObjKoeficient, v("OBJ_KOEFICIENT"));
-    setAmount(eDBObjRozsah, v("OBJ_ROZSAH"));
-    eDBObjFaktura->setText(VariantToText(v("OBJ_FAKTURA")));
-
-    eDBPrekladatel->FindIt(v("PREKLADATEL"));
-    setAmount(eDBPreCenaMJ, v("PRE_CENA_MJ"));
-    eDBPreMJ->FindIt(v("PRE_MJ"));
-    eDBPreMena->setText(VariantToText(v("PRE_MENA")));
-    setAmount(eDBPreKurz, v("PRE_KURZ"));
-    setAmount(eDBPreKoeficient, v("PRE_KOEFICIENT"));
-    setAmount(eDBPreRozsah, v("PRE_ROZSAH"));
-    eDBPreFaktura->setText(VariantToText(v("PRE_FAKTURA")));
-    eDBPoznamka->setPlainText(VariantToText(v("POZNAMKA")));
-
-    // A copy is a new job: what happened to the original after its receipt
-    // (assignment, delivery, dispatch, rating, invoices and payments) is not
-    // the copy's, or it would count as invoiced and sent under another job's
-    // number.
-    if (Mode == TFormDetails::Copy) {
-        eDBDatumZadaniaPrekladatelovi->Clear();
-        eDBDatumDodaniaPrekladu->Clear();
-        eDBDatumOdoslaniaPrekladu->Clear();
-        eDBObjFaktura->clear();
-        eDBPreFaktura->clear();
-    }
-    // A rating belongs to a delivered job; otherwise the preset stays.
-    if (!eDBDatumDodaniaPrekladu->IsEmpty()) {
-        eHodnoteny->setChecked(v("HODNOTENY").toInt() == 1);
-        if (eHodnoteny->isChecked() && IsSetValue(v("HODNOTENIE")))
-            eHodnotenie->setValue(v("HODNOTENIE").toInt());
-    }
-    ShowPaymentMethod();
-    --m_filling;
-
-    loadObjBalance();
-    loadPreBalance();
-    loadAverageRating();
-    return true;
-}
 
 void TfrmEPrekladyPridaj::showEvent(QShowEvent* event)
 {
@@ -751,292 +545,3 @@ void TfrmEPrekladyPridaj::ShowHistory()
     ShowJobHistory(Current, title, this);
 }
 
-// ---- totals --------------------------------------------------------------------------
-
-TfrmEPrekladyPridaj::PriceGroup TfrmEPrekladyPridaj::objGroup() const
-{
-    return {eDBObjCenaMJ, eDBObjKurz, eDBObjKoeficient, eDBObjRozsah, eObjCenaSpolu, eObjCenaSpoluSKK};
-}
-
-TfrmEPrekladyPridaj::PriceGroup TfrmEPrekladyPridaj::preGroup() const
-{
-    return {eDBPreCenaMJ, eDBPreKurz, eDBPreKoeficient, eDBPreRozsah, ePreCenaSpolu, ePreCenaSpoluSKK};
-}
-
-PriceTotals TfrmEPrekladyPridaj::totalsOf(const PriceGroup& g)
-{
-    return ComputePriceTotals(decimalOf(g.cenaMJ), decimalOf(g.kurz), decimalOf(g.koeficient), decimalOf(g.rozsah));
-}
-
-void TfrmEPrekladyPridaj::showTotals(const PriceGroup& g)
-{
-    const PriceTotals t = totalsOf(g);
-    g.spolu->setValue(t.total.toDouble());
-    if (t.totalEur) {
-        g.spoluEur->setValue(t.totalEur->toDouble());
-    } else {
-        g.spoluEur->Clear();
-        g.spoluEur->setText(QString());  // no figure at all rather than 0,00 €
-    }
-}
-
-PriceTotals TfrmEPrekladyPridaj::objTotals() const
-{
-    return totalsOf(objGroup());
-}
-
-PriceTotals TfrmEPrekladyPridaj::preTotals() const
-{
-    return totalsOf(preGroup());
-}
-
-void TfrmEPrekladyPridaj::RecomputeObjTotals()
-{
-    if (m_created)
-        showTotals(objGroup());
-}
-
-void TfrmEPrekladyPridaj::RecomputePreTotals()
-{
-    if (m_created)
-        showTotals(preGroup());
-}
-
-// ---- visibility --------------------------------------------------------------------------
-
-bool TfrmEPrekladyPridaj::prekladatelChosen() const
-{
-    return IsSetValue(eDBPrekladatel->keyValue(1)) && !eDBPrekladatel->IsEmpty();
-}
-
-void TfrmEPrekladyPridaj::ApplyVisibility()
-{
-    if (!m_created || m_filling > 0)
-        return;
-    // A date counts from its first typed character: the controls it reveals
-    // must be visible before Tab leaves the date, or Tab would skip them.
-    const auto hasDate = [](const TIBDate* date) { return !date->text().trimmed().isEmpty(); };
-    const bool delivered = hasDate(eDBDatumDodaniaPrekladu);
-    eDBDatumOdoslaniaPrekladu->setVisible(delivered);
-    lblDatumOdoslaniaPrekladu->setVisible(delivered);
-
-    const bool rated = delivered && IsSetValue(eDBJazykovaKombinacia->keyValue(1))
-                       && eDBJazykovaKombinacia->keyValue(2).toInt() == 1;
-    eHodnoteny->setVisible(rated);
-    const bool rating = rated && eHodnoteny->isChecked();
-    eHodnotenie->setVisible(rating);
-    lblHodnotenie->setVisible(rating);
-
-    const bool assigned = hasDate(eDBDatumZadaniaPrekladatelovi);
-    eDBDatumDodaniaPrekladu->setVisible(assigned);
-    lblDatumDodaniaPrekladu->setVisible(assigned);
-
-    btnPreKombinacie->setVisible(prekladatelChosen());
-    loadObjBalance();
-}
-
-void TfrmEPrekladyPridaj::ShowPaymentMethod()
-{
-    const QString text = prekladatelChosen() ? VariantToText(eDBPrekladatel->keyValue(2)) : QString();
-    if (text.isEmpty())
-        eDBPreSposobPlatby->Clear();
-    else
-        eDBPreSposobPlatby->setEditText(text);
-}
-
-void TfrmEPrekladyPridaj::zadanieEntered()
-{
-    if (eDBDatumZadaniaPrekladatelovi->IsEmpty() && prekladatelChosen()) {
-        eDBDatumZadaniaPrekladatelovi->setDate(Clock::today());
-        eDBDatumZadaniaPrekladatelovi->selectAll();
-    }
-}
-
-void TfrmEPrekladyPridaj::objednavatelLeft()
-{
-    ApplyVisibility();
-    if (eDBObjednavatel->keyValue(1) != m_objednavatelAtEntry)
-        onObjednavatelChanged();
-}
-
-void TfrmEPrekladyPridaj::prekladatelLeft()
-{
-    checkPrekladatelWorkload();
-    loadPreBalance();
-    ShowPaymentMethod();
-    if (eDBPrekladatel->keyValue(1) != m_prekladatelAtEntry)
-        onPrekladatelChanged();
-}
-
-// ---- save --------------------------------------------------------------------------------
-
-bool TfrmEPrekladyPridaj::refuseZeroRate(const PriceGroup& g)
-{
-    // The server divides the price by the rate: with no price there is nothing
-    // to divide (SaveRecord sends no price then), with a price a rate of 0 fails.
-    if (decimalOf(g.kurz).units() != 0 || decimalOf(g.cenaMJ).units() == 0)
-        return false;
-    DataControl::of(g.kurz)->whileRed([] {
-        return RedMessageDlg(QStringLiteral("Kurz meny nesmie byť nula."), msg::Error, {msg::OK}, 0, msg::OK);
-    });
-    g.kurz->setFocus(Qt::OtherFocusReason);
-    g.kurz->selectAll();
-    return true;
-}
-
-void TfrmEPrekladyPridaj::Zapis(QPushButton* originator)
-{
-    // An error the error translation does not know goes to the program's
-    // handler; the editor stays open.
-    runReportingUnexpected([&] { save(originator); });
-}
-
-void TfrmEPrekladyPridaj::save(QPushButton* originator)
-{
-    if (CheckControls(this))
-        return;
-    // The time edit takes no part in CheckControls; the deadline needs it, and
-    // a time typed without leaving the field counts.
-    if (eDBTerminTime->isVisible() && eDBTerminTime->runExitCheck())
-        return;
-    if (refuseZeroRate(objGroup()) || refuseZeroRate(preGroup()))
-        return;
-    // Both rates are set by now, or the group has no price at all.
-    const auto eur = [](const PriceTotals& t) { return t.totalEur.value_or(t.total); };
-    const bool pricesTouched = Mode == TFormDetails::Insert || priceSignature() != m_pricesAtShow;
-    if (pricesTouched && eur(objTotals()) < eur(preTotals())) {
-        const int answer = RedMessageDlg(QStringLiteral("Cena za preklad prevyšuje cenu pre objednávateľa!\r\n\r\n"
-                                                        "Želáte si uložiť preklad aj napriek tomu?"),
-                                         msg::Confirmation, {msg::Yes, msg::No}, 0, msg::No);
-        if (answer != msg::Yes)
-            return;
-    }
-    Save(originator);
-}
-
-QVariantMap TfrmEPrekladyPridaj::recordValues() const
-{
-    QVariantMap p;
-    p[QStringLiteral("JEDIN")] = Current;
-    p[QStringLiteral("ZNACKA")] = TextParam(eDBZnacka->text());
-    p[QStringLiteral("NAZOV")] = TextParam(eDBNazov->toPlainText());
-    p[QStringLiteral("PM")] = TextParam(eDBPM->text());
-    p[QStringLiteral("DATUM_ZADANIA_PREKLADATELOVI")] = dateParam(eDBDatumZadaniaPrekladatelovi);
-    p[QStringLiteral("DATUM_DODANIA_PREKLADU")] = dateParam(eDBDatumDodaniaPrekladu);
-    p[QStringLiteral("DATUM_ODOSLANIA_PREKLADU")] = dateParam(eDBDatumOdoslaniaPrekladu);
-    const QTime time = eDBTerminTime->time().isValid() ? eDBTerminTime->time() : QTime(0, 0);
-    p[QStringLiteral("TERMIN")] =
-        eDBTerminDate->IsEmpty() ? QVariant() : QVariant(QDateTime(eDBTerminDate->date(), time));
-    p[QStringLiteral("JAZYKOVA_KOMBINACIA")] = keyParam(eDBJazykovaKombinacia);
-
-    const auto group = [&p](const QString& prefix, const PriceGroup& g, const TIBEdit* mena, const TIBComboBox* mj,
-                            const TIBEdit* faktura) {
-        // A group without a price and with a rate of 0 sends no price: the
-        // server's trigger gives empty totals for it instead of dividing 0 by 0.
-        const bool noPrice = decimalOf(g.cenaMJ).units() == 0 && decimalOf(g.kurz).units() == 0;
-        p[prefix + QStringLiteral("CENA_MJ")] = noPrice ? QVariant() : decimalParam(g.cenaMJ);
-        p[prefix + QStringLiteral("MJ")] = keyParam(mj);
-        p[prefix + QStringLiteral("MENA")] = TextParam(mena->text());
-        p[prefix + QStringLiteral("KURZ")] = decimalParam(g.kurz);
-        p[prefix + QStringLiteral("KOEFICIENT")] = decimalParam(g.koeficient);
-        p[prefix + QStringLiteral("ROZSAH")] = decimalParam(g.rozsah);
-        p[prefix + QStringLiteral("FAKTURA")] = TextParam(faktura->text());
-    };
-    p[QStringLiteral("OBJEDNAVATEL")] = keyParam(eDBObjednavatel);
-    group(QStringLiteral("OBJ_"), objGroup(), eDBObjMena, eDBObjMJ, eDBObjFaktura);
-    p[QStringLiteral("PREKLADATEL")] = keyParam(eDBPrekladatel);
-    group(QStringLiteral("PRE_"), preGroup(), eDBPreMena, eDBPreMJ, eDBPreFaktura);
-    p[QStringLiteral("POZNAMKA")] = TextParam(eDBPoznamka->toPlainText());
-
-    // A hidden rating (no delivery, a combination that is not rated) is not saved.
-    const bool rated = !eHodnoteny->isHidden() && eHodnoteny->isChecked();
-    p[QStringLiteral("HODNOTENY")] = rated ? 1 : 0;
-    p[QStringLiteral("HODNOTENIE")] = rated ? QVariant(int(eHodnotenie->Value())) : QVariant();
-    return p;
-}
-
-void TfrmEPrekladyPridaj::SaveRecord(fb::Transaction& transaction, bool isNew)
-{
-    const QVariantMap p = valuesToSave();
-    fb::Query q(transaction);
-    q.setSql(isNew ? kInsertJob : kUpdateJob);
-    q.setParams(p);
-    q.execute();
-    // Another workstation deleted the job meanwhile: the update changed
-    // nothing, which must not close the editor as if it had saved.
-    if (!isNew && q.rowsAffected() == 0)
-        throw fb::Error(LoadMessageText(QStringLiteral("ERR1012")).trimmed());
-}
-
-QString TfrmEPrekladyPridaj::columnCaption(const QString& column) const
-{
-    return JobColumnCaption(column);
-}
-
-QString TfrmEPrekladyPridaj::JobColumnCaption(const QString& column)
-{
-    static const QHash<QString, QString> captions = {
-        {QStringLiteral("ZNACKA"), QStringLiteral("Značka")},
-        {QStringLiteral("DATUM_PRIJATIA"), QStringLiteral("Preklad prijatý")},
-        {QStringLiteral("NAZOV"), QStringLiteral("Názov")},
-        {QStringLiteral("PM"), QStringLiteral("PM")},
-        {QStringLiteral("DATUM_ZADANIA_PREKLADATELOVI"), QStringLiteral("Zadanie")},
-        {QStringLiteral("DATUM_DODANIA_PREKLADU"), QStringLiteral("Dodanie prekladu")},
-        {QStringLiteral("DATUM_ODOSLANIA_PREKLADU"), QStringLiteral("Odoslanie prekladu")},
-        {QStringLiteral("TERMIN"), QStringLiteral("Termín")},
-        {QStringLiteral("JAZYKOVA_KOMBINACIA"), QStringLiteral("Jazyková kombinácia")},
-        {QStringLiteral("OBJEDNAVATEL"), QStringLiteral("Objednávateľ")},
-        {QStringLiteral("OBJ_CENA_MJ"), QStringLiteral("Objednávateľ: cena za MJ")},
-        {QStringLiteral("OBJ_MJ"), QStringLiteral("Objednávateľ: merná jednotka")},
-        {QStringLiteral("OBJ_MENA"), QStringLiteral("Objednávateľ: mena")},
-        {QStringLiteral("OBJ_KURZ"), QStringLiteral("Objednávateľ: kurz")},
-        {QStringLiteral("OBJ_KOEFICIENT"), QStringLiteral("Objednávateľ: koeficient")},
-        {QStringLiteral("OBJ_ROZSAH"), QStringLiteral("Objednávateľ: rozsah")},
-        {QStringLiteral("OBJ_FAKTURA"), QStringLiteral("Faktúra")},
-        {QStringLiteral("PREKLADATEL"), QStringLiteral("Prekladateľ")},
-        {QStringLiteral("PRE_CENA_MJ"), QStringLiteral("Prekladateľ: cena za MJ")},
-        {QStringLiteral("PRE_MJ"), QStringLiteral("Prekladateľ: merná jednotka")},
-        {QStringLiteral("PRE_MENA"), QStringLiteral("Prekladateľ: mena")},
-        {QStringLiteral("PRE_KURZ"), QStringLiteral("Prekladateľ: kurz")},
-        {QStringLiteral("PRE_KOEFICIENT"), QStringLiteral("Prekladateľ: koeficient")},
-        {QStringLiteral("PRE_ROZSAH"), QStringLiteral("Prekladateľ: rozsah")},
-        {QStringLiteral("PRE_FAKTURA"), QStringLiteral("Vyplatené")},
-        {QStringLiteral("POZNAMKA"), QStringLiteral("Poznámka")},
-        {QStringLiteral("HODNOTENY"), QStringLiteral("Hodnotený")},
-        {QStringLiteral("HODNOTENIE"), QStringLiteral("Hodnotenie")},
-    };
-    return captions.value(column, column);
-}
-
-QString TfrmEPrekladyPridaj::columnText(const QString& column, const QVariant& value) const
-{
-    // A record number means nothing to the user: the name it stands for.
-    static const QHash<QString, QString> names = {
-        {QStringLiteral("OBJEDNAVATEL"), QStringLiteral("select nazov_uplny from adresar where jedin = :K")},
-        {QStringLiteral("PREKLADATEL"), QStringLiteral("select nazov_uplny from adresar where jedin = :K")},
-        {QStringLiteral("JAZYKOVA_KOMBINACIA"), QStringLiteral("select skratka from jazykove_kombinacie where jedin = :K")},
-        {QStringLiteral("OBJ_MJ"), QStringLiteral("select skratka from merne_jednotky where jedin = :K")},
-        {QStringLiteral("PRE_MJ"), QStringLiteral("select skratka from merne_jednotky where jedin = :K")},
-    };
-    const QString sql = names.value(column);
-    if (sql.isEmpty() || !IsSetValue(value))
-        return TFormEditor::columnText(column, value);
-    QVariant name;
-    RunInTransaction(
-        [&](fb::Transaction& tr) {
-            fb::Query q(tr);
-            q.setSql(sql);
-            q.setParam(QStringLiteral("K"), value);
-            name = q.executeScalar();
-        },
-        true);
-    return TFormEditor::columnText(column, IsSetValue(name) ? name : value);
-}
-
-QString TfrmEPrekladyPridaj::priceSignature() const
-{
-    const auto text = [](const PriceTotals& t) {
-        return t.total.toString() + QLatin1Char('/') + (t.totalEur ? t.totalEur->toString() : QString());
-    };
-    return text(objTotals()) + QLatin1Char(';') + text(preTotals());
-}

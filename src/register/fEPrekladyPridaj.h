@@ -32,12 +32,15 @@ class TIBTime;
 // shown side by side; their totals follow every change of price, rate,
 // coefficient and scope, by the same arithmetic as the server's job trigger.
 //
-// The help the editor gives while a job is typed (loading prices and rates,
-// balances, the average rating, the workload and duplicate-mark warnings, the
-// code-list pickers and the offer to add a missing name) lives in the
-// protected virtual functions at the end, each connected to its event
-// (fEPrekladyPridajAssist.cpp). Every read runs in a short transaction of its
-// own; a database error is translated and the editor stays open.
+// The columns are bound to the controls in one table (bindRecord,
+// fEPrekladyPridajRecord.cpp); both price groups bind the same way under
+// their prefix. The help the editor gives while a job is typed (loading
+// prices and rates, balances, the average rating, the workload and
+// duplicate-mark warnings, the code-list pickers and the offer to add a
+// missing name) lives in the protected virtual functions at the end, each
+// connected to its event (fEPrekladyPridajAssist.cpp). Every read runs in a
+// short transaction of its own; a database error is translated and the
+// editor stays open.
 class TfrmEPrekladyPridaj : public TFormEditor {
     Q_OBJECT
 public:
@@ -79,6 +82,7 @@ public:
     // PM, deadline and customer stay.
     void ClearControls() override;
     void SetDetails(TFormDetails& details) override;
+    RecordStatements recordStatements() const override;
 
     // The caption of a column of PREKLADY as this editor names its field (the
     // conflict message of a save and the change history use it).
@@ -159,11 +163,8 @@ public:
 protected:
     QString captionFor(std::uint8_t mode) const override;
     bool LoadRecord(fb::Transaction& transaction) override;
-    void SaveRecord(fb::Transaction& transaction, bool isNew) override;
     QString sequenceName() const override { return QStringLiteral("preklady_id"); }
     QString recordTable() const override { return QStringLiteral("PREKLADY"); }
-    QVariantMap recordValues() const override;
-    QString columnCaption(const QString& column) const override;
     QString columnText(const QString& column, const QVariant& value) const override;
     void Zapis(QPushButton* originator) override;
     void showEvent(QShowEvent* event) override;
@@ -202,6 +203,7 @@ protected:
     virtual void addJazykovaKombinacia();
 
 private:
+    // The controls of one price group, the customer's or the translator's.
     struct PriceGroup {
         TIBCurrencyEdit* cenaMJ;
         TIBCurrencyEdit* kurz;
@@ -209,6 +211,9 @@ private:
         TIBCurrencyEdit* rozsah;
         TIBCurrencyEdit* spolu;
         TIBCurrencyEdit* spoluEur;
+        TIBEdit* mena;
+        TIBComboBox* mj;
+        TIBEdit* faktura;
     };
     PriceGroup objGroup() const;
     PriceGroup preGroup() const;
@@ -221,6 +226,9 @@ private:
 
     void buildControls();
     void connectEvents();
+    // The table of bindings; a price group's columns carry its prefix (OBJ_, PRE_).
+    void bindRecord();
+    void bindPriceGroup(const QString& prefix, const PriceGroup& group);
 
     // The assistance (fEPrekladyPridajAssist.cpp).
     // A lookup that offers an unlisted name for adding and refuses the name

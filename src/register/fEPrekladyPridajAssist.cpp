@@ -36,16 +36,6 @@ public:
     }
 };
 
-void showAmount(TIBCurrencyEdit* e, const QVariant& v)
-{
-    if (!IsSetValue(v))
-        e->Clear();
-    else if (v.metaType() == QMetaType::fromType<fb::Decimal>())
-        e->setValue(v.value<fb::Decimal>().toDouble());
-    else
-        e->setValue(v.toDouble());
-}
-
 // The standard question with Yes and No.
 int confirm(const QString& text)
 {
@@ -167,7 +157,7 @@ void TfrmEPrekladyPridaj::loadPrice(JobSide side)
     const PriceGroup g = translator ? preGroup() : objGroup();
     QPushButton* button = translator ? btnPreKombinacie : btnObjKombinacie;
     if (rate) {
-        showAmount(g.cenaMJ, rate->cena);
+        SetEditDecimal(g.cenaMJ, rate->cena);
         (translator ? eDBPreMena : eDBObjMena)->setText(rate->mena);
         (translator ? eDBPreMJ : eDBObjMJ)->FindIt(rate->mj);
         // The rate is what the user types next.
@@ -209,7 +199,7 @@ void TfrmEPrekladyPridaj::loadRate(JobSide side)
     if (!assistRead([&](fb::Transaction& tr) { rate = ReadLastRate(tr, side, mena); }))
         return;
     if (rate)
-        showAmount(translator ? eDBPreKurz : eDBObjKurz, *rate);
+        SetEditDecimal(translator ? eDBPreKurz : eDBObjKurz, *rate);
 }
 
 // ---- balances and the rating ----------------------------------------------------------------

@@ -2,6 +2,7 @@
 // hiding while a window runs, and closing with and without ShiftForClose.
 #include "support/DialogTranscript.h"
 #include "support/TempSettings.h"
+#include "Rows.h"
 #include "TestDatabase.h"
 
 #include "app/DeadlineCountsPanel.h"
@@ -226,11 +227,16 @@ TEST_F(MainWindowTest, DeadlineCountsOpenTheirJobsAndFollowChanges)
 {
     Clock::pinClock(QDateTime(QDate(2026, 3, 10), QTime(23, 30), Qt::UTC));
     const auto job = [](int jedin, const char* termin, const char* sent) {
-        return QStringLiteral("insert into preklady (jedin, znacka, objednavatel, jazykova_kombinacia, termin,"
-                              " datum_odoslania_prekladu, obj_faktura, pre_faktura)"
-                              " values (%1, 'Z%1', 1, 1, '%2', %3, '', '')")
-            .arg(jedin)
-            .arg(QLatin1String(termin), QLatin1String(sent));
+        return JobRow::bare()
+            .jedin(jedin)
+            .znacka(QStringLiteral("Z%1").arg(jedin))
+            .objednavatel(1)
+            .kombinacia(1)
+            .termin(termin)
+            .sql("datum_odoslania_prekladu", sent)
+            .objFaktura("")
+            .preFaktura("")
+            .sql();
     };
     execOther({"insert into adresar (jedin, typ, meno) values (1, 0, 'Alfa')",
                "insert into jazykove_kombinacie (jedin, skratka) values (1, 'SK-EN')",

@@ -2,6 +2,7 @@
 // SYSDBA (docs/program-user.sql, run with isql as the README says): the
 // program opens the database, reads the register and saves jobs with it, and
 // the user can do nothing beyond the program's objects.
+#include "Rows.h"
 #include "support/DialogTranscript.h"
 #include "support/Modal.h"
 #include "support/TempSettings.h"
@@ -58,25 +59,20 @@ protected:
         runner.showError = [](const QString& t) { ADD_FAILURE() << t.toStdString(); };
         runner.showMessage = runner.showError;
         runner.RunPass();
+        const QString unitNS = "(select jedin from merne_jednotky where skratka = 'NS')";
         job = insert(owner,
-                     "insert into preklady (jedin, znacka, nazov, pm, datum_prijatia, termin, "
-                     "datum_zadania_prekladatelovi, jazykova_kombinacia, objednavatel, obj_cena_mj, obj_mj, "
-                     "obj_mena, obj_kurz, obj_koeficient, obj_rozsah, obj_faktura, prekladatel, pre_cena_mj, "
-                     "pre_mj, pre_mena, pre_kurz, pre_koeficient, pre_rozsah, pre_faktura, poznamka, hodnoteny, "
-                     "hodnotenie) values (gen_id(preklady_id, 1), '2026/0028', 'Zmluva', 'AD', "
-                     "'2026-03-02 08:15:00', '2026-03-20 14:30:00', '2026-03-03', "
-                     "(select jedin from jazykove_kombinacie where skratka = 'EN-SK'), "
-                     "(select jedin from adresar where meno = 'Alfa'), 12.5, "
-                     "(select jedin from merne_jednotky where skratka = 'NS'), 'EUR', 1, 100, 10, '', "
-                     "(select jedin from adresar where meno = 'Nováková'), 8, "
-                     "(select jedin from merne_jednotky where skratka = 'NS'), 'EUR', 1, 100, 10, '', 'pozn', 1, 90) "
-                     "returning jedin",
+                     JobRow()
+                         .znacka("2026/0028")
+                         .sql("jazykova_kombinacia", "(select jedin from jazykove_kombinacie where skratka = 'EN-SK')")
+                         .sql("objednavatel", "(select jedin from adresar where meno = 'Alfa')")
+                         .sql("obj_mj", unitNS)
+                         .sql("prekladatel", "(select jedin from adresar where meno = 'Nováková')")
+                         .sql("pre_mj", unitNS)
+                         .sql() +
+                         " returning jedin",
                      {"insert into jazykove_kombinacie (skratka, hodnoteny) values ('EN-SK', 1)",
-                      "insert into merne_jednotky (skratka) values ('NS')",
-                      "insert into adresar (jedin, typ, meno, adresa, mesto, stat, sposob_platby) "
-                      "values (gen_id(adresar_id, 1), 0, 'Alfa', '', '', '', '')",
-                      "insert into adresar (jedin, typ, meno, adresa, mesto, stat, sposob_platby) "
-                      "values (gen_id(adresar_id, 1), 1, 'Nováková', '', '', '', 'prevodom')"});
+                      "insert into merne_jednotky (skratka) values ('NS')", ContactRow("Alfa").blankAddress().sql(),
+                      ContactRow("Nováková").translator().blankAddress().sposobPlatby("prevodom").sql()});
         owner.close();
 
         // the README's step, word for word, with a password of our own

@@ -250,6 +250,29 @@ TEST_F(EditorTest, ContactDeletedByAnotherWorkstationIsReportedAndCancelled)
     EXPECT_EQ(count("select count(*) from adresar where jedin=1"), 0);
 }
 
+// The check before an edit's save names the fields by the captions of the
+// editor's table: what changed there, what the user changed here.
+TEST_F(EditorTest, AChangeSavedMeanwhileIsNamedByItsCaptionAndKept)
+{
+    TfrmCAdresarPridaj editor;
+    TFormDetails d;
+    InitDetails(d, TFormDetails::Edit, {}, 1);
+    transcript.answer(msg::Yes);
+    run<TfrmCAdresarPridaj>(editor, d, [&](TfrmCAdresarPridaj* e) {
+        db.exec({"update adresar set tel1='0905 111 222' where jedin=1"});
+        e->eDBEmail->setFocus();
+        typeInto(e->eDBEmail, "alfa@example.sk");
+        press(e, Qt::Key_F12);
+    });
+    ASSERT_EQ(transcript.count(), 1);
+    const QString text = transcript.last().text;
+    EXPECT_TRUE(text.contains("Telefón 1: (prázdne) → „0905 111 222“")) << text.toStdString();
+    EXPECT_TRUE(text.contains("E-mail: (prázdne) → „alfa@example.sk“")) << text.toStdString();
+    EXPECT_EQ(d.result(), TFormDetails::ResultOk);
+    EXPECT_EQ(value("select tel1 from adresar where jedin=1").toString(), "0905 111 222");
+    EXPECT_EQ(value("select email from adresar where jedin=1").toString(), "alfa@example.sk");
+}
+
 // ---- rate editor ----------------------------------------------------------------------
 
 class RateEditorTest : public EditorTest {

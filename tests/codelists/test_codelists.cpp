@@ -2,6 +2,7 @@
 // panel across openings, the add loop with "Ď&alší", marked delete, the
 // refusal to delete what a job or a rate still uses, the pick and the add
 // entries other windows call.
+#include "Rows.h"
 #include "TestDatabase.h"
 #include "codelists/fCJazykoveKombinacie.h"
 #include "codelists/fCJazykoveKombinaciePridaj.h"
@@ -261,12 +262,23 @@ TEST_F(CodeListTest, DeletingWhatAJobOrARateUsesIsRefusedWithAMessage)
          "insert into merne_jednotky (jedin, skratka) values (2, 'hod')",
          "insert into jazykove_kombinacie (jedin, skratka, hodnoteny) values (1, 'EN-SK', 0)",
          "insert into jazykove_kombinacie (jedin, skratka, hodnoteny) values (2, 'DE-SK', 0)",
-         "insert into adresar (jedin, typ, meno, adresa, mesto, stat, sposob_platby) "
-         "values (1, 0, 'Alfa', '', '', '', '')",
+         ContactRow("Alfa").jedin(1).blankAddress().sql(),
          // Unit 1 and combination 1 by a job, unit 2 and combination 2 by a rate.
-         "insert into preklady (jedin, znacka, nazov, pm, datum_prijatia, termin, jazykova_kombinacia, "
-         "objednavatel, obj_mj, obj_mena, obj_kurz, obj_koeficient, obj_rozsah) values (1, 'z', 'n', 'AD', "
-         "'2026-03-02', '2026-03-20', 1, 1, 1, 'EUR', 1, 100, 1)",
+         JobRow::bare()
+             .jedin(1)
+             .znacka("z")
+             .nazov("n")
+             .pm("AD")
+             .prijate("2026-03-02")
+             .termin("2026-03-20")
+             .kombinacia(1)
+             .objednavatel(1)
+             .objMJ(1)
+             .set("obj_mena", "EUR")
+             .set("obj_kurz", 1)
+             .set("obj_koeficient", 100)
+             .set("obj_rozsah", 1)
+             .sql(),
          "insert into kombinacie (jedin, jazykova_kombinacia, adresar, cena, mena, mj) "
          "values (1, 2, 1, 10, 'EUR', 2)"});
     struct Case {

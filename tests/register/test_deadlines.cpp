@@ -1,6 +1,7 @@
 // The deadline counts of the main window and the register's deadline filter
 // on jobs around the day boundaries: each count equals what the server counts
 // by the deadline's day, and the register lists exactly the jobs counted.
+#include "Rows.h"
 #include "TestDatabase.h"
 
 #include "fb/Query.h"
@@ -46,11 +47,16 @@ protected:
             {12, "null", "null", "1"},  // no deadline
         };
         for (const Job& j : jobs)
-            db->exec({QStringLiteral("insert into preklady (jedin, znacka, objednavatel, jazykova_kombinacia, termin,"
-                                     " datum_odoslania_prekladu, obj_faktura, pre_faktura)"
-                                     " values (%1, 'Z%1', 1, %2, %3, %4, '', '')")
-                          .arg(j.jedin)
-                          .arg(QLatin1String(j.combination), QLatin1String(j.termin), QLatin1String(j.sent))});
+            db->exec({JobRow::bare()
+                          .jedin(j.jedin)
+                          .znacka(QStringLiteral("Z%1").arg(j.jedin))
+                          .objednavatel(1)
+                          .sql("jazykova_kombinacia", j.combination)
+                          .sql("termin", j.termin)
+                          .sql("datum_odoslania_prekladu", j.sent)
+                          .objFaktura("")
+                          .preFaktura("")
+                          .sql()});
     }
     static void TearDownTestSuite()
     {

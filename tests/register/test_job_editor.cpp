@@ -2,6 +2,7 @@
 // what Clear keeps between jobs, the PM by mode, the question before saving a
 // loss, the rating by visibility, rates of zero, failed saves and totals that
 // agree with what the server stores.
+#include "Rows.h"
 #include "TestDatabase.h"
 #include "controls/DataControl.h"
 #include "controls/IBCheckBox.h"
@@ -67,11 +68,8 @@ protected:
         rated = insertReturning("insert into jazykove_kombinacie (skratka, hodnoteny) values ('EN-SK', 1) returning jedin");
         unrated =
             insertReturning("insert into jazykove_kombinacie (skratka, hodnoteny) values ('DE-SK', 0) returning jedin");
-        customer = insertReturning("insert into adresar (jedin, typ, meno, adresa, mesto, stat, sposob_platby) "
-                                   "values (gen_id(adresar_id, 1), 0, 'Alfa', '', '', '', '') returning jedin");
-        translator = insertReturning("insert into adresar (jedin, typ, meno, adresa, mesto, stat, sposob_platby) "
-                                     "values (gen_id(adresar_id, 1), 1, 'Nováková', '', '', '', 'prevodom') "
-                                     "returning jedin");
+        customer = ContactRow("Alfa").blankAddress().insert(db.connection());
+        translator = ContactRow("Nováková").translator().blankAddress().sposobPlatby("prevodom").insert(db.connection());
         unit = insertReturning("insert into merne_jednotky (skratka) values ('NS') returning jedin");
     }
     ~JobEditorTest() override
@@ -95,17 +93,14 @@ protected:
     // A job as the register would have stored it.
     qint64 insertJob(const QString& pm = "ZZ", const QString& delivered = "null")
     {
-        return insertReturning(
-            QString("insert into preklady (jedin, znacka, nazov, pm, datum_prijatia, termin, "
-                    "datum_zadania_prekladatelovi, datum_dodania_prekladu, jazykova_kombinacia, objednavatel, "
-                    "obj_cena_mj, obj_mj, obj_mena, obj_kurz, obj_koeficient, obj_rozsah, obj_faktura, "
-                    "prekladatel, pre_cena_mj, pre_mena, pre_kurz, pre_koeficient, pre_rozsah, pre_faktura, "
-                    "poznamka, hodnoteny, hodnotenie) "
-                    "values (gen_id(preklady_id, 1), '2026/007', 'Zmluva', '%1', '2026-03-02 08:15:00', "
-                    "'2026-03-20 14:30:00', '2026-03-03', %2, %3, %4, 12.5, %5, 'EUR', 1, 100, 10, '', "
-                    "%6, 8, 'EUR', 1, 100, 10, '', 'pozn', 1, 90) returning jedin")
-                .arg(pm, delivered, QString::number(rated), QString::number(customer), QString::number(unit),
-                     QString::number(translator)));
+        return JobRow()
+            .pm(pm)
+            .sql("datum_dodania_prekladu", delivered)
+            .kombinacia(rated)
+            .objednavatel(customer)
+            .objMJ(unit)
+            .prekladatel(translator)
+            .insert(db.connection());
     }
 
     QVariantMap job(const QVariant& jedin)

@@ -2,6 +2,7 @@
 // rates (also through the rate editor), the last exchange rate, balances,
 // the workload and duplicate-mark warnings, and the code-list windows, which
 // are fakes here.
+#include "Rows.h"
 #include "TestDatabase.h"
 #include "controls/IBComboBox.h"
 #include "controls/IBCurrencyEdit.h"
@@ -96,31 +97,29 @@ protected:
     // A job by its dates and settlement; `values` overrides the columns named.
     qint64 job(const QMap<QString, QString>& values)
     {
-        QMap<QString, QString> v = {
-            {"jedin", "gen_id(preklady_id, 1)"},
-            {"znacka", "''"},
-            {"datum_prijatia", "'2026-03-02 08:00:00'"},
-            {"termin", "'2026-03-20 12:00:00'"},
-            {"jazykova_kombinacia", QString::number(enSk)},
-            {"objednavatel", QString::number(customer)},
-            {"obj_cena_mj", "10"},
-            {"obj_mena", "'EUR'"},
-            {"obj_kurz", "1"},
-            {"obj_koeficient", "100"},
-            {"obj_rozsah", "1"},
-            {"obj_faktura", "''"},
-            {"prekladatel", QString::number(translator)},
-            {"pre_cena_mj", "4"},
-            {"pre_mena", "'EUR'"},
-            {"pre_kurz", "1"},
-            {"pre_koeficient", "100"},
-            {"pre_rozsah", "1"},
-            {"pre_faktura", "''"},
-        };
+        JobRow row = JobRow::bare()
+                         .sql("jedin", "gen_id(preklady_id, 1)")
+                         .znacka("")
+                         .prijate("2026-03-02 08:00:00")
+                         .termin("2026-03-20 12:00:00")
+                         .kombinacia(enSk)
+                         .objednavatel(customer)
+                         .objCena(10)
+                         .set("obj_mena", "EUR")
+                         .set("obj_kurz", 1)
+                         .set("obj_koeficient", 100)
+                         .set("obj_rozsah", 1)
+                         .objFaktura("")
+                         .prekladatel(translator)
+                         .preCena(4)
+                         .set("pre_mena", "EUR")
+                         .set("pre_kurz", 1)
+                         .set("pre_koeficient", 100)
+                         .set("pre_rozsah", 1)
+                         .preFaktura("");
         for (auto it = values.begin(); it != values.end(); ++it)
-            v[it.key()] = it.value();
-        return insert(QString("insert into preklady (%1) values (%2) returning jedin")
-                          .arg(v.keys().join(','), v.values().join(',')));
+            row.sql(it.key(), it.value());
+        return row.insert(db.connection());
     }
 
     template <class R>

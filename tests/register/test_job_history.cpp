@@ -2,6 +2,7 @@
 // kind of column, who it names, what survives a deletion, how a stored value
 // reads, and the history window opened from the job editor (F9) and for the
 // deleted jobs.
+#include "Rows.h"
 #include "TestDatabase.h"
 #include "controls/IBEdit.h"
 #include "fb/Query.h"
@@ -67,12 +68,7 @@ protected:
     // A job as the editor stores one, record number 10.
     void insertJob()
     {
-        run("insert into preklady (jedin, znacka, nazov, pm, datum_prijatia, termin, datum_zadania_prekladatelovi,"
-            " jazykova_kombinacia, objednavatel, obj_cena_mj, obj_mj, obj_mena, obj_kurz, obj_koeficient,"
-            " obj_rozsah, obj_faktura, prekladatel, pre_cena_mj, pre_mena, pre_kurz, pre_koeficient, pre_rozsah,"
-            " pre_faktura, poznamka, hodnoteny, hodnotenie)"
-            " values (10, '2026/007', 'Zmluva o dielo', 'AD', '2026-03-02 08:15:00', '2026-03-20 14:30:00',"
-            " '2026-03-03', 1, 1, 12.5, 1, 'EUR', 1, 100, 10, '', 3, 8, 'EUR', 1, 100, 10, '', 'pozn', 1, 90)");
+        run(JobRow().jedin(10).nazov("Zmluva o dielo").kombinacia(1).objednavatel(1).objMJ(1).prekladatel(3).sql());
     }
 
     std::vector<Stored> history(const QString& where = "1=1")
@@ -295,8 +291,15 @@ TEST_F(JobHistoryTest, ANewJobHasNoHistoryToShow)
 TEST_F(JobHistoryTest, TheDeletedJobsOpenTheirOwnHistoryWithEnter)
 {
     insertJob();
-    run("insert into preklady (jedin, znacka, nazov, objednavatel, jazykova_kombinacia, obj_kurz, pre_kurz)"
-        " values (11, 'B', 'Druhý', 1, 1, 1, 1)");
+    run(JobRow::bare()
+            .jedin(11)
+            .znacka("B")
+            .nazov("Druhý")
+            .objednavatel(1)
+            .kombinacia(1)
+            .set("obj_kurz", 1)
+            .set("pre_kurz", 1)
+            .sql());
     run("delete from preklady where jedin = 10");
     run("delete from preklady where jedin = 11");
 

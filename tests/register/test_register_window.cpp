@@ -1,6 +1,7 @@
 // The translation register over a few jobs: what the default filter lists,
 // the exact sums, the state colours, clearing the filter, the marked-only
 // view, delete and the keys.
+#include "Rows.h"
 #include "TestDatabase.h"
 #include "controls/DbGridQDL.h"
 #include "controls/IBComboBox.h"
@@ -48,7 +49,7 @@ protected:
     {
         setMainConnection(&db.connection());
         const QDate today = QDate::currentDate();
-        const auto day = [&](int days) { return "'" + today.addDays(days).toString("yyyy-MM-dd") + "'"; };
+        const auto day = [&](int days) { return today.addDays(days).toString("yyyy-MM-dd"); };
         db.exec({"insert into adresar (jedin, typ, meno, farba) values (1, 0, 'Objednávateľ', 255)",
                  "insert into adresar (jedin, typ, meno) values (2, 1, 'Prekladateľ')",
                  "insert into jazykove_kombinacie (jedin, skratka) values (1, 'SK-EN')"});
@@ -63,15 +64,22 @@ protected:
         const Job jobs[] = {{1, -3, false, "", "10.10"}, {2, 0, false, "F1", "20.20"}, {3, 1, false, "", "0.30"},
                             {4, 5, false, "", "1000.01"}, {5, 1, true, "F2", "99.99"}};
         for (const Job& j : jobs)
-            db.exec({QStringLiteral("insert into preklady (jedin, znacka, objednavatel, prekladatel, jazykova_kombinacia,"
-                                    " termin, datum_odoslania_prekladu, obj_faktura, pre_faktura, obj_cena_mj, obj_kurz,"
-                                    " obj_koeficient, obj_rozsah, pre_cena_mj, pre_kurz, pre_koeficient, pre_rozsah)"
-                                    " values (%1, 'Z%1', 1, 2, 1, %2, %3, '%4', '', %5, 1, 100, 1, 1, 1, 100, 1)")
-                         .arg(j.jedin)
-                         .arg(day(j.deadline))
-                         .arg(j.sent ? day(0) : QStringLiteral("null"))
-                         .arg(QString::fromLatin1(j.faktura))
-                         .arg(QString::fromLatin1(j.cena))});
+            db.exec({JobRow::bare()
+                         .jedin(j.jedin)
+                         .znacka(QStringLiteral("Z%1").arg(j.jedin))
+                         .objednavatel(1)
+                         .prekladatel(2)
+                         .kombinacia(1)
+                         .termin(day(j.deadline))
+                         .odoslane(j.sent ? QVariant(day(0)) : QVariant())
+                         .objFaktura(j.faktura)
+                         .preFaktura("")
+                         .sql("obj_cena_mj", j.cena)
+                         .set("obj_kurz", 1)
+                         .set("obj_koeficient", 100)
+                         .set("obj_rozsah", 1)
+                         .pre(1, 1, 100, 1)
+                         .sql()});
     }
     ~RegisterWindow() override { setMainConnection(nullptr); }
 

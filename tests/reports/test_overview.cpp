@@ -4,6 +4,7 @@
 // exports and closes as it should.
 #include "support/DialogTranscript.h"
 #include "support/TempSettings.h"
+#include "Rows.h"
 #include "TestDatabase.h"
 
 #include "controls/IBDate.h"
@@ -103,21 +104,28 @@ protected:
             statements << QStringLiteral("insert into adresar (jedin, typ, meno) values (%1, 1, 'Prekladateľ %1')").arg(t);
         jobs = generateJobs();
         for (const Job& j : jobs)
-            statements << QStringLiteral(
-                              "insert into preklady (jedin, znacka, objednavatel, prekladatel, jazykova_kombinacia,"
-                              " termin, datum_dodania_prekladu, datum_odoslania_prekladu, obj_faktura, pre_faktura,"
-                              " hodnoteny, hodnotenie, obj_cena_mj, obj_kurz, obj_koeficient, obj_rozsah,"
-                              " pre_cena_mj, pre_kurz, pre_koeficient, pre_rozsah)"
-                              " values (%1, 'Z%1', %2, %3, 1, %4, %5, %6, '', '', %7, %8, %9, 1, 100, 1, %10, 1, 100, 1)")
-                              .arg(j.jedin)
-                              .arg(j.customer)
-                              .arg(j.translator ? QString::number(j.translator) : QStringLiteral("null"))
-                              .arg(j.deadline.isValid() ? "'" + j.deadline.toString(Qt::ISODate) + " 16:00'"
-                                                        : QStringLiteral("null"),
-                                   sqlDate(j.delivered), sqlDate(j.sent))
-                              .arg(j.hodnoteny)
-                              .arg(j.hodnotenie)
-                              .arg(cents(j.objCents), cents(j.preCents));
+            statements << JobRow::bare()
+                              .jedin(j.jedin)
+                              .znacka(QStringLiteral("Z%1").arg(j.jedin))
+                              .objednavatel(j.customer)
+                              .prekladatel(j.translator ? QVariant(j.translator) : QVariant())
+                              .kombinacia(1)
+                              .termin(j.deadline.isValid() ? QVariant(j.deadline.toString(Qt::ISODate) + " 16:00")
+                                                           : QVariant())
+                              .sql("datum_dodania_prekladu", sqlDate(j.delivered))
+                              .sql("datum_odoslania_prekladu", sqlDate(j.sent))
+                              .objFaktura("")
+                              .preFaktura("")
+                              .hodnotenie(j.hodnoteny, j.hodnotenie)
+                              .sql("obj_cena_mj", cents(j.objCents))
+                              .set("obj_kurz", 1)
+                              .set("obj_koeficient", 100)
+                              .set("obj_rozsah", 1)
+                              .sql("pre_cena_mj", cents(j.preCents))
+                              .set("pre_kurz", 1)
+                              .set("pre_koeficient", 100)
+                              .set("pre_rozsah", 1)
+                              .sql();
         db->exec(statements);
     }
     static void TearDownTestSuite()

@@ -6,6 +6,7 @@
 #include "reportengine/ReportFile.h"
 #include "reportengine/ReportLayout.h"
 #include "reports/ReportDataset.h"
+#include "support/db/Rows.h"
 #include "support/db/TestDatabase.h"
 
 #include <QFile>
@@ -150,13 +151,23 @@ TEST(ReportCommandLine, ReportsByNameFromTheSettings)
              QStringLiteral("insert into adresar (jedin, typ, meno) values (3, 1, 'Cyril')"),
              QStringLiteral("insert into jazykove_kombinacie (jedin, skratka, skupina) values (1, 'SK-EN', 'EN')")});
     for (int job = 1; job <= 3; ++job)
-        db.exec({QStringLiteral("insert into preklady (jedin, znacka, nazov, objednavatel, prekladatel, jazykova_kombinacia,"
-                                " termin, datum_dodania_prekladu, datum_odoslania_prekladu, obj_faktura, pre_faktura, pm,"
-                                " obj_cena_mj, obj_kurz, obj_koeficient, obj_rozsah, pre_cena_mj, pre_kurz, pre_koeficient,"
-                                " pre_rozsah, hodnoteny, hodnotenie) values (%1, 'Z%1', 'Preklad %1', %2, 3, 1, '2026-05-01',"
-                                " '2026-05-1%1', '2026-05-1%1', '', '', 'JN', 10%1, 1, 100, 1, 5%1, 1, 100, 1, 1, 90)")
-                     .arg(job)
-                     .arg(job == 3 ? 2 : 1)});
+        db.exec({JobRow::bare()
+                     .jedin(job)
+                     .znacka(QStringLiteral("Z%1").arg(job))
+                     .nazov(QStringLiteral("Preklad %1").arg(job))
+                     .objednavatel(job == 3 ? 2 : 1)
+                     .prekladatel(3)
+                     .kombinacia(1)
+                     .termin("2026-05-01")
+                     .dodane(QStringLiteral("2026-05-1%1").arg(job))
+                     .odoslane(QStringLiteral("2026-05-1%1").arg(job))
+                     .objFaktura("")
+                     .preFaktura("")
+                     .pm("JN")
+                     .obj(QStringLiteral("10%1").arg(job).toInt(), 1, 100, 1)
+                     .pre(QStringLiteral("5%1").arg(job).toInt(), 1, 100, 1)
+                     .hodnotenie(1, 90)
+                     .sql()});
     const QString path = db.path();
     db.connection().close();  // the tool attaches on its own
 

@@ -1,6 +1,7 @@
 // The report run on a small agency: the shipped layouts prepare over the
 // statements of the dialogs, their totals are those the database computes, and
 // what cannot be printed is said to the user.
+#include "Rows.h"
 #include "TestDatabase.h"
 
 #include "support/DialogTranscript.h"
@@ -76,22 +77,31 @@ protected:
             {8, 1, 3, 2, "'2026-05-13'", "90.10", "1", "EUR", "1", "70", "EUR", "1", "JN", 90},
         };
         for (const Job& j : jobs)
-            db->exec({QStringLiteral("insert into preklady (jedin, znacka, nazov, objednavatel, prekladatel,"
-                                     " jazykova_kombinacia, termin, datum_dodania_prekladu, datum_odoslania_prekladu,"
-                                     " obj_faktura, pre_faktura, pm, obj_cena_mj, obj_kurz, obj_koeficient, obj_rozsah,"
-                                     " obj_mena, pre_cena_mj, pre_kurz, pre_koeficient, pre_rozsah, pre_mena,"
-                                     " hodnoteny, hodnotenie)"
-                                     " values (%1, 'Z%1', 'Preklad %1', %2, %3, %4, '2026-05-01', %5, %5, '', '', '%6',"
-                                     " %7, %8, 100, %9, '%10', %11, %12, 100, 1, '%13', %14, %15)")
-                          .arg(j.jedin)
-                          .arg(j.customer)
-                          .arg(j.translator)
-                          .arg(j.combination)
-                          .arg(QLatin1String(j.sent), QLatin1String(j.pm), QLatin1String(j.objCenaMj),
-                               QLatin1String(j.objKurz), QLatin1String(j.objRozsah), QLatin1String(j.objMena),
-                               QLatin1String(j.preCena), QLatin1String(j.preKurz), QLatin1String(j.preMena))
-                          .arg(j.rating ? 1 : 0)
-                          .arg(j.rating)});
+            db->exec({JobRow::bare()
+                          .jedin(j.jedin)
+                          .znacka(QStringLiteral("Z%1").arg(j.jedin))
+                          .nazov(QStringLiteral("Preklad %1").arg(j.jedin))
+                          .objednavatel(j.customer)
+                          .prekladatel(j.translator)
+                          .kombinacia(j.combination)
+                          .termin("2026-05-01")
+                          .sql("datum_dodania_prekladu", j.sent)
+                          .sql("datum_odoslania_prekladu", j.sent)
+                          .objFaktura("")
+                          .preFaktura("")
+                          .pm(j.pm)
+                          .sql("obj_cena_mj", j.objCenaMj)
+                          .sql("obj_kurz", j.objKurz)
+                          .set("obj_koeficient", 100)
+                          .sql("obj_rozsah", j.objRozsah)
+                          .set("obj_mena", j.objMena)
+                          .sql("pre_cena_mj", j.preCena)
+                          .sql("pre_kurz", j.preKurz)
+                          .set("pre_koeficient", 100)
+                          .set("pre_rozsah", 1)
+                          .set("pre_mena", j.preMena)
+                          .hodnotenie(j.rating ? 1 : 0, j.rating)
+                          .sql()});
     }
     static void TearDownTestSuite()
     {

@@ -1,6 +1,7 @@
 // The report statements on a small agency: every variant the dialogs can build
 // runs on the server, and the rows and sums are those of the jobs it should
 // take.
+#include "Rows.h"
 #include "TestDatabase.h"
 
 #include "fb/Decimal.h"
@@ -66,21 +67,22 @@ protected:
             {7, 2, 4, "2", "'2026-05-31'", "'2026-05-31'", 10, 5, "", "KM", 1, 70},
         };
         for (const Job& j : jobs)
-            db->exec({QStringLiteral("insert into preklady (jedin, znacka, objednavatel, prekladatel, jazykova_kombinacia,"
-                                     " termin, datum_dodania_prekladu, datum_odoslania_prekladu, obj_faktura, pre_faktura,"
-                                     " pm, hodnoteny, hodnotenie, obj_cena_mj, obj_kurz, obj_koeficient, obj_rozsah,"
-                                     " pre_cena_mj, pre_kurz, pre_koeficient, pre_rozsah)"
-                                     " values (%1, 'Z%1', %2, %3, %4, '2026-05-01', %5, %6, '%7', '', '%8', %9, %10,"
-                                     " %11, 1, 100, 1, %12, 1, 100, 1)")
-                          .arg(j.jedin)
-                          .arg(j.customer)
-                          .arg(j.translator)
-                          .arg(QLatin1String(j.combination), QLatin1String(j.delivered), QLatin1String(j.sent),
-                               QLatin1String(j.objFaktura), QLatin1String(j.pm))
-                          .arg(j.hodnoteny)
-                          .arg(j.hodnotenie)
-                          .arg(j.objCena)
-                          .arg(j.preCena)});
+            db->exec({JobRow::bare()
+                          .jedin(j.jedin)
+                          .znacka(QStringLiteral("Z%1").arg(j.jedin))
+                          .objednavatel(j.customer)
+                          .prekladatel(j.translator)
+                          .sql("jazykova_kombinacia", j.combination)
+                          .termin("2026-05-01")
+                          .sql("datum_dodania_prekladu", j.delivered)
+                          .sql("datum_odoslania_prekladu", j.sent)
+                          .objFaktura(j.objFaktura)
+                          .preFaktura("")
+                          .pm(j.pm)
+                          .hodnotenie(j.hodnoteny, j.hodnotenie)
+                          .obj(j.objCena, 1, 100, 1)
+                          .pre(j.preCena, 1, 100, 1)
+                          .sql()});
     }
 
     // Every row as its columns' texts joined by "|".
