@@ -14,6 +14,7 @@
 #include "controls/TempSpracuj.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
+#include "framework/AppContext.h"
 #include "framework/DbOperation.h"
 #include "framework/TransactionHelpers.h"
 #include "register/fEPreklady.h"
@@ -42,7 +43,7 @@ struct Register {
     {
         // The sample pays some translators already; one paid job in the batch
         // would stop every entry at the settled check.
-        RunInTransaction([](fb::Transaction& t) {
+        RunInTransaction(*AppContext::application(), [](fb::Transaction& t) {
             fb::Query q(t);
             q.setSql(QStringLiteral("update preklady set pre_faktura=null where pre_faktura is not null"));
             q.execute();

@@ -169,9 +169,8 @@ void AutomaticBackupOnConnect(TfrmMain& main, TAutomaticBackup& runner)
         main.lblZaloha->showRunning();
 }
 
-void InstallWindowTargets()
+void InstallWindowTargets(MainWindowTargets& t)
 {
-    MainWindowTargets& t = mainWindowTargets();
     t.preklady = [](TfrmMain& main) { RunEPreklady(RegisterWindowsFor(main)); };
     t.prekladyPodlaTerminu = [](TfrmMain& main, DeadlineFilter filter) {
         TfrmEPreklady::Windows windows = RegisterWindowsFor(main);
@@ -188,7 +187,6 @@ void InstallWindowTargets()
                 BackupStateFile(main.locations().backupState, main.settings().database).status(), Clock::today());
     };
     t.jazykoveKombinacie = RunCJazykoveKombinacie;
-    TfrmCKombinaciePridaj::languageCombinations() = RunCJazykoveKombinacie;
     t.merneJednotky = RunCMerneJednotky;
     t.uzivatelia = RunCUzivatelia;
     // The main window gives everyone but an administrator his own record only.

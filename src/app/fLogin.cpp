@@ -5,6 +5,7 @@
 #include "controls/QDLBtn.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
+#include "framework/AppContext.h"
 #include "framework/DbOperation.h"
 #include "framework/Dialogs.h"
 #include "framework/Messages.h"
@@ -104,6 +105,7 @@ void TfrmLogin::checkPassword()
     bool vanished = false;
     // An attempt that meets a database error never logs in and is not counted.
     const bool checked = RunInTransaction(
+        AppContext::of(this),
         [&](fb::Transaction& tr) {
             fb::Query q(tr);
             // Valid access is tested here too, not only by the list of names:
@@ -116,7 +118,7 @@ void TfrmLogin::checkPassword()
             }
             failed = !PasswordMatches(chosen.toLongLong(), eHeslo->text(), q.value(0));
         },
-        true);
+        true) == TransactionOutcome::Committed;
     if (!checked)
         return;
     if (vanished) {

@@ -1,6 +1,7 @@
 #include "codelists/fCKombinaciePridaj.h"
 
 #include "codelists/AdresarSql.h"
+#include "codelists/fCJazykoveKombinacie.h"
 #include "controls/DbGridQDL.h"
 #include "controls/IBComboBox.h"
 #include "controls/IBCurrencyEdit.h"
@@ -63,12 +64,6 @@ TQDLColumn column(const char* field, const QString& title, int width, Qt::Alignm
 }
 
 }  // namespace
-
-std::function<void(TFormDetails&)>& TfrmCKombinaciePridaj::languageCombinations()
-{
-    static std::function<void(TFormDetails&)> window;
-    return window;
-}
 
 TfrmCKombinaciePridaj::TfrmCKombinaciePridaj(QWidget* parent)
     : TFormEditor(NextButton::Yes, parent)
@@ -226,11 +221,11 @@ void TfrmCKombinaciePridaj::ShowPriceHistory()
 
 void TfrmCKombinaciePridaj::pickLanguageCombination()
 {
-    if (!languageCombinations())
-        return;
+    // The language combinations' own window (Ctrl+Enter or a double click on
+    // eDBNazov), in select mode on the combination shown.
     TFormDetails d;
     InitDetails(d, TFormDetails::Select, {}, eDBNazov->SKeyValue());
-    languageCombinations()(d);
+    RunCJazykoveKombinacie(d);
     if (d.result() == TFormDetails::ResultOk && IsSetValue(d.Current)) {
         eDBNazov->FindIt(d.Current);
         ShowPriceHistory();

@@ -4,7 +4,7 @@
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 #include "framework/DbOperation.h"
-#include "framework/MainConnection.h"
+#include "framework/AppContext.h"
 #include "framework/Session.h"
 #include "framework/Messages.h"
 #include "framework/TransactionHelpers.h"
@@ -183,14 +183,15 @@ bool DeleteRecords(TDbGridQDL* grid, const QString& table, const QString& extra,
             if (RedMessageDlg(question, msg::Confirmation, {msg::Yes, msg::No}, 0, msg::Yes) == msg::Yes) {
                 // The statement is built first: beyond 500 marks it fills
                 // TEMP_SPRACUJ (committed), which the delete must see.
-                fb::Transaction transaction(mainConnection(), TransactionParams(false, false));
-                RunInKeptTransaction(transaction, [&] {
+                AppContext& context = AppContext::of(grid);
+                fb::Transaction transaction(context.connection(), TransactionParams(false, false));
+                RunInKeptTransaction(context, transaction, [&] {
                     QVariantMap params;
                     const QString sql = DeleteStatement(grid, table, extra, &params);
                     if (sql.isEmpty())
                         return;
                     transaction.start();
-                    CheckSessionUser(transaction);
+                    CheckSessionUser(context, transaction);
                     const auto runDelete = [&] { execute(transaction, sql, params); };
                     if (wrap)
                         wrap(transaction, runDelete);
@@ -215,10 +216,11 @@ bool DeleteRecords(TDbGridQDL* grid, const QString& table, const QString& extra,
     return deleted;
 }
 
-bool ExecInNewTransaction(const QString& sql, const QVariantMap& params)
+bool ExecInNewTransaction(AppContext& context, const QString& sql, const QVariantMap& params)
 {
     // No-wait, like every transaction of the program: a record another
     // workstation holds is reported at once instead of hanging the window.
-    return RunInTransaction(TransactionParams(false, false),
-                            [&](fb::Transaction& transaction) { execute(transaction, sql, params); });
+    return RunInTransaction(context, TransactionParams(false, false),
+                            [&](fb::Transaction& transaction) { execute(transaction, sql, params); })
+           == TransactionOutcome::Committed;
 }

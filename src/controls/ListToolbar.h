@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class AppContext;
 class QAction;
 class QKeyEvent;
 class QToolBar;
@@ -96,7 +97,6 @@ using TDeleteWrap = std::function<void(fb::Transaction& transaction, const std::
 // delete, re-queries and returns to the row held before. True only when a
 // delete ran and committed.
 bool DeleteRecords(TDbGridQDL* grid, const QString& table, const QString& extra = {}, const TDeleteWrap& wrap = {});
-// Runs one statement in its own write transaction on the main connection. On a
-// database error: rolls back, lets the error translation report it, raises it
-// again when that does not handle it, and returns false.
-bool ExecInNewTransaction(const QString& sql, const QVariantMap& params = {});
+// Runs one statement in its own write transaction on the context's connection
+// (RunInTransaction); true when it committed.
+bool ExecInNewTransaction(AppContext& context, const QString& sql, const QVariantMap& params = {});

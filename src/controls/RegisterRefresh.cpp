@@ -4,6 +4,7 @@
 #include "controls/ListToolbar.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
+#include "framework/AppContext.h"
 #include "framework/DbOperation.h"
 #include "framework/SlotGuard.h"
 #include "framework/TransactionHelpers.h"
@@ -20,7 +21,7 @@ const QString kJedin = QStringLiteral("JEDIN");
 
 TRegisterRefresh::TRegisterRefresh(TDbGridQDL* grid, QStringList selectList, QString mainTable)
     : m_grid(grid), m_selectList(std::move(selectList)), m_mainTable(std::move(mainTable)),
-      m_transaction(NewTransaction(true, true)), m_query(NewQuery(*m_transaction))
+      m_transaction(NewTransaction(AppContext::of(grid).connection(), true, true)), m_query(NewQuery(*m_transaction))
 {
 }
 
@@ -72,7 +73,7 @@ bool TRegisterRefresh::Refresh()
     QVariant remembered;
     if (m_grid->isOpen() && !m_grid->isEmpty())
         remembered = m_grid->fieldValue(kJedin);
-    return RunInKeptTransaction(*m_transaction, [&] {
+    return RunInKeptTransaction(AppContext::of(m_grid), *m_transaction, [&] {
         StartReadCommitted(*m_transaction);
         QVariantMap params;
         m_query->setSql(BuildSql(&params));
@@ -82,7 +83,7 @@ bool TRegisterRefresh::Refresh()
             afterOpen();
         if (remembered.isValid())
             m_grid->Locate(kJedin, remembered);
-    });
+    }) == TransactionOutcome::Committed;
 }
 
 void TRegisterRefresh::MarkedOnlyAction(bool byWindow)

@@ -4,10 +4,10 @@
 #include "controls/IBMemo.h"
 #include "controls/ToolbarImages.h"
 #include "forms/FormUni.h"
+#include "framework/AppContext.h"
 #include "framework/Clock.h"
 #include "framework/DbOperation.h"
 #include "framework/ErrorTranslation.h"
-#include "framework/MainConnection.h"
 #include "framework/Messages.h"
 #include "framework/Session.h"
 #include "framework/SettingsRoots.h"
@@ -403,8 +403,10 @@ void TfrmZalohovanie::Zalohuj()
     if (!fileNameAccepted())
         return;
     // A user whose access was taken away meanwhile is refused (and offered the login).
-    if (hasMainConnection() && mainConnection().isOpen()
-        && !RunInTransaction([](fb::Transaction& tr) { CheckSessionUser(tr); }, true))
+    AppContext* context = AppContext::find(this);
+    if (context && context->hasConnection() && context->connection().isOpen()
+        && RunInTransaction(*context, [&](fb::Transaction& tr) { CheckSessionUser(*context, tr); }, true)
+               != TransactionOutcome::Committed)
         return;
     const QString folder = eAdresar->text();
     if (!QFileInfo(folder).isDir()) {

@@ -12,6 +12,7 @@
 #include "fb/Error.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
+#include "framework/AppContext.h"
 #include "framework/Clock.h"
 #include "framework/Messages.h"
 #include "framework/SlotGuard.h"
@@ -1023,6 +1024,7 @@ QString TfrmEPrekladyPridaj::columnText(const QString& column, const QVariant& v
         return TFormEditor::columnText(column, value);
     QVariant name;
     RunInTransaction(
+        AppContext::of(this),
         [&](fb::Transaction& tr) {
             fb::Query q(tr);
             q.setSql(sql);

@@ -4,6 +4,7 @@
 #include "controls/IBDate.h"
 #include "controls/QDLBtn.h"
 #include "fb/Transaction.h"
+#include "framework/AppContext.h"
 #include "framework/Clock.h"
 #include "framework/DbOperation.h"
 #include "framework/Messages.h"
@@ -381,12 +382,14 @@ void TfrmPrehladAgentury::Refresh()
     std::vector<TranslatorFigures> translators;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool read = RunInTransaction(
-        [&](fb::Transaction& tr) {
-            months = ReadMonthlyFigures(tr, today);
-            customers = ReadTopCustomers(tr, od, doDate);
-            translators = ReadTopTranslators(tr, od, doDate);
-        },
-        true);
+                          AppContext::of(this),
+                          [&](fb::Transaction& tr) {
+                              months = ReadMonthlyFigures(tr, today);
+                              customers = ReadTopCustomers(tr, od, doDate);
+                              translators = ReadTopTranslators(tr, od, doDate);
+                          },
+                          true)
+                      == TransactionOutcome::Committed;
     QApplication::restoreOverrideCursor();
     if (!read)
         return;

@@ -34,6 +34,14 @@
 
 namespace {
 
+// What the next main window of a test gets for its start-up and its buttons.
+StartupCalls startupCalls;
+MainWindowTargets targets;
+
+}  // namespace
+
+namespace {
+
 struct Call {
     QString target;
     TFormDetails details;
@@ -47,15 +55,15 @@ protected:
         path = db.path();
         db.connection().close();
         setIni("Database", path);
-        startupCalls().login = [this](TfrmMain& main) {
+        startupCalls.login = [this](TfrmMain& main) {
             main.Uzivatel() = user;
             return true;
         };
     }
     ~MainWindowTest() override
     {
-        startupCalls().login = nullptr;
-        mainWindowTargets() = {};
+        startupCalls.login = nullptr;
+        targets = {};
         setUnexpectedErrorHandler({});
         db.connection().open(path, TestDatabase::params());
     }
@@ -82,7 +90,7 @@ protected:
                 calls << Call{name, {}, main->isVisible()};
             };
         };
-        MainWindowTargets& t = mainWindowTargets();
+        MainWindowTargets& t = targets;
         t.preklady = recordPlain("preklady");
         t.adresar = record("adresar");
         t.jazykoveKombinacie = record("jazykoveKombinacie");
@@ -141,7 +149,10 @@ protected:
 
 TEST_F(MainWindowTest, LayoutHeadingAndButtonsWithoutTheirWindows)
 {
-    TfrmMain main(dir.filePath("Lindavo"));
+    ProgramContext program(dir.filePath("Lindavo"));
+    program.startup = startupCalls;
+    program.targets = targets;
+    TfrmMain main(program);
     main.show();
     EXPECT_EQ(main.size(), QSize(349, 531));  // the eight buttons and the backup line under them
     EXPECT_EQ(main.minimumSize(), main.maximumSize());
@@ -175,7 +186,10 @@ TEST_F(MainWindowTest, ButtonsOpenTheirWindowsWithTheMainWindowHidden)
 {
     TfrmMain* mainPtr = nullptr;
     installTargets(mainPtr);
-    TfrmMain main(dir.filePath("Lindavo"));
+    ProgramContext program(dir.filePath("Lindavo"));
+    program.startup = startupCalls;
+    program.targets = targets;
+    TfrmMain main(program);
     mainPtr = &main;
     main.show();
     for (TQDLBtn* b : main.findChildren<TQDLBtn*>())
@@ -208,7 +222,10 @@ TEST_F(MainWindowTest, NonAdministratorGetsHisOwnUserRecord)
     user = TUzivatel{4, "Peter", "PB", false};
     TfrmMain* mainPtr = nullptr;
     installTargets(mainPtr);
-    TfrmMain main(dir.filePath("Lindavo"));
+    ProgramContext program(dir.filePath("Lindavo"));
+    program.startup = startupCalls;
+    program.targets = targets;
+    TfrmMain main(program);
     mainPtr = &main;
     main.show();
     main.btnUzivatelia->click();
@@ -239,7 +256,10 @@ TEST_F(MainWindowTest, DeadlineCountsOpenTheirJobsAndFollowChanges)
                job(5, "2026-03-12 00:00", "null"), job(6, "2026-03-08 12:00", "'2026-03-08'")});
     TfrmMain* mainPtr = nullptr;
     installTargets(mainPtr);
-    TfrmMain main(dir.filePath("Lindavo"));
+    ProgramContext program(dir.filePath("Lindavo"));
+    program.startup = startupCalls;
+    program.targets = targets;
+    TfrmMain main(program);
     mainPtr = &main;
     main.show();
     DeadlineCountsPanel* panel = main.pnlTerminy;
@@ -293,7 +313,10 @@ TEST_F(MainWindowTest, EscapeAndShiftForClose)
     };
     for (const Case& c : cases) {
         setIni("ShiftForClose", c.shiftForClose ? 1 : 0);
-        TfrmMain main(dir.filePath("Lindavo"));
+        ProgramContext program(dir.filePath("Lindavo"));
+        program.startup = startupCalls;
+        program.targets = targets;
+        TfrmMain main(program);
         QSignalSpy closed(&main, &TfrmMain::closed);
         main.show();
         QTest::keyClick(main.btnPreklady, Qt::Key_Escape, c.modifiers);
@@ -319,8 +342,11 @@ TEST_F(MainWindowTest, AnErrorInAButtonsWindowIsShownOnceAndTheMainWindowStaysUs
         SCOPED_TRACE(c.shown.toStdString());
         TfrmMain* mainPtr = nullptr;
         installTargets(mainPtr);
-        mainWindowTargets().merneJednotky = [&](TFormDetails&) { c.fail(); };
-        TfrmMain main(dir.filePath("Lindavo"));
+        targets.merneJednotky = [&](TFormDetails&) { c.fail(); };
+        ProgramContext program(dir.filePath("Lindavo"));
+        program.startup = startupCalls;
+        program.targets = targets;
+        TfrmMain main(program);
         mainPtr = &main;
         main.show();
         transcript.clear();
@@ -351,7 +377,10 @@ TEST_F(MainWindowTest, StaleRowsAreCleanedOnlyAfterTheVersionIsAccepted)
             execOther({"insert into database_updates (version, updated) values (104, current_timestamp)"});
         transcript.clear();
         {
-            TfrmMain main(dir.filePath("Lindavo"));
+            ProgramContext program(dir.filePath("Lindavo"));
+            program.startup = startupCalls;
+            program.targets = targets;
+            TfrmMain main(program);
             EXPECT_EQ(main.terminated(), newer);
         }
         if (newer) {
@@ -376,7 +405,7 @@ TEST_F(MainWindowTest, AReconnectThatEndsTheStartUpEndsTheProgram)
         int logins = 0;
         bool visibleAtTheEnd = true;
         QObject context;
-        startupCalls().login = [&](TfrmMain& main) {
+        startupCalls.login = [&](TfrmMain& main) {
             if (++logins > 1)
                 return false;
             main.Uzivatel() = user;
@@ -391,7 +420,9 @@ TEST_F(MainWindowTest, AReconnectThatEndsTheStartUpEndsTheProgram)
             return true;
         };
         transcript.clear();
-        EXPECT_EQ(RunMainWindow(instance, exe), 1);
+        ProgramContext program(exe);
+        program.startup = startupCalls;
+        EXPECT_EQ(RunMainWindow(instance, program), 1);
         EXPECT_EQ(logins, newerVersion ? 1 : 2);
         EXPECT_FALSE(visibleAtTheEnd);
         if (newerVersion) {
@@ -409,7 +440,7 @@ TEST_F(MainWindowTest, ASecondStartDuringTheLoginRaisesTheLoginDialog)
     SingleInstance instance(exe);
     ASSERT_TRUE(instance.claim());
     bool restored = false;
-    startupCalls().login = [&](TfrmMain&) {
+    startupCalls.login = [&](TfrmMain&) {
         QDialog login;
         QTimer::singleShot(0, &login, [&] {
             login.showMinimized();
@@ -423,7 +454,9 @@ TEST_F(MainWindowTest, ASecondStartDuringTheLoginRaisesTheLoginDialog)
         login.exec();
         return false;  // cancelled: the program ends
     };
-    EXPECT_EQ(RunMainWindow(instance, exe), 1);
+    ProgramContext program(exe);
+    program.startup = startupCalls;
+    EXPECT_EQ(RunMainWindow(instance, program), 1);
     EXPECT_TRUE(restored);
 }
 
@@ -432,7 +465,10 @@ TEST_F(MainWindowTest, ASecondStartDuringTheLoginRaisesTheLoginDialog)
 // replaced with, and for whoever logs in again.
 TEST_F(MainWindowTest, TheHistoryUserFollowsTheLoginAndTheAttachment)
 {
-    TfrmMain main(dir.filePath("Lindavo"));
+    ProgramContext program(dir.filePath("Lindavo"));
+    program.startup = startupCalls;
+    program.targets = targets;
+    TfrmMain main(program);
     const auto state = [&main] {
         fb::Transaction t(main.IBDatabase(), {"read", "nowait"});
         fb::Query q(t);

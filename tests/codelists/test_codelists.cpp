@@ -16,7 +16,7 @@
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 #include "framework/ErrorTranslation.h"
-#include "framework/MainConnection.h"
+#include "support/TestContext.h"
 #include "framework/SlotGuard.h"
 #include "support/DialogTranscript.h"
 #include "support/Modal.h"
@@ -36,14 +36,14 @@ class CodeListTest : public ::testing::Test {
 protected:
     CodeListTest()
     {
-        setMainConnection(&db.connection());
+        UseTestConnection(&db.connection());
         setUnexpectedErrorHandler([this](std::exception_ptr) { ++unexpected; });
         db.exec({"delete from merne_jednotky", "delete from jazykove_kombinacie"});
     }
     ~CodeListTest() override
     {
         setUnexpectedErrorHandler({});
-        setMainConnection(nullptr);
+        UseTestConnection(nullptr);
     }
 
     // The window shown and filled, as its run would do before going modal.

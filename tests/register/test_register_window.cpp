@@ -7,7 +7,7 @@
 #include "controls/IBEdit.h"
 #include "controls/QDLBtn.h"
 #include "fb/Decimal.h"
-#include "framework/MainConnection.h"
+#include "support/TestContext.h"
 #include "register/fEPreklady.h"
 #include "register/fEPrekladyUhrady.h"
 #include "fb/Query.h"
@@ -46,7 +46,7 @@ class RegisterWindow : public ::testing::Test {
 protected:
     RegisterWindow()
     {
-        setMainConnection(&db.connection());
+        UseTestConnection(&db.connection());
         const QDate today = QDate::currentDate();
         const auto day = [&](int days) { return "'" + today.addDays(days).toString("yyyy-MM-dd") + "'"; };
         db.exec({"insert into adresar (jedin, typ, meno, farba) values (1, 0, 'Objednávateľ', 255)",
@@ -73,7 +73,7 @@ protected:
                          .arg(QString::fromLatin1(j.faktura))
                          .arg(QString::fromLatin1(j.cena))});
     }
-    ~RegisterWindow() override { setMainConnection(nullptr); }
+    ~RegisterWindow() override { UseTestConnection(nullptr); }
 
     TfrmEPreklady::Windows recording()
     {
