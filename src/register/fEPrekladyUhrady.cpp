@@ -3,6 +3,7 @@
 #include "controls/DbGridQDL.h"
 #include "controls/IBComboBox.h"
 #include "controls/IBEdit.h"
+#include "controls/LookupBindings.h"
 #include "controls/QDLBtn.h"
 #include "controls/TempSpracuj.h"
 #include "fb/Query.h"
@@ -82,15 +83,8 @@ TfrmEPrekladyUhrady::TfrmEPrekladyUhrady(QWidget* parent)
     auto* lblTyp = new QLabel(QStringLiteral("Úhrada komu:"), this);
     eAdresarTyp = new TIBComboBox(this);
     eAdresarTyp->setObjectName(QStringLiteral("eAdresarTyp"));
-    eAdresarTyp->setSTableName(QStringLiteral("ponuky"));
-    eAdresarTyp->setSKeyField(QStringLiteral("cislo"));
-    eAdresarTyp->setSAppendFromField(QStringLiteral("text"));
-    eAdresarTyp->setSOrderBy(QStringLiteral("text"));
-    eAdresarTyp->setSWhere(QStringLiteral("zaradenie='adresar_typ'"));
-    eAdresarTyp->setSAutoAppend(true);
     // A typed recipient must be one of the list.
-    eAdresarTyp->setSSearchIfFound(true);
-    eAdresarTyp->setSetFocusIfNotFound(true);
+    BindChoiceListLookup(eAdresarTyp, QStringLiteral("adresar_typ"), ChoiceOrder::ByText);
     eAdresarTyp->setRequired(true);
     lblTyp->setBuddy(eAdresarTyp);
 
