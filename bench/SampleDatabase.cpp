@@ -5,8 +5,8 @@
 #include "db/MigrationRunner.h"
 #include "db/UpdatePackage.h"
 #include "sample/SampleData.h"
-#include "framework/Dialogs.h"
 #include "framework/AppContext.h"
+#include "framework/Dialogs.h"
 
 #include <QFile>
 

@@ -16,8 +16,8 @@
 #include "controls/QDLBtn.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
-#include "framework/Dialogs.h"
 #include "framework/AppContext.h"
+#include "framework/Dialogs.h"
 #include "register/fEPrekladyPridaj.h"
 #include "register/fEPrekladyUhrady.h"
 

@@ -1,7 +1,9 @@
 #include "app/ProgramContext.h"
 
 ProgramContext::ProgramContext(const QString& executablePath)
-    : m_executablePath(executablePath), m_locations(LocateProgramFiles(executablePath)), m_previous(application())
+    : m_executablePath(executablePath),
+      m_locations(LocateProgramFiles(executablePath)),
+      m_previous(application())
 {
     setApplication(this);
 }

@@ -26,16 +26,16 @@ struct StartupCalls {
 // windows that need the settings, the connection or the user get the main
 // window that opens them.
 struct MainWindowTargets {
-    std::function<void(TfrmMain&)> preklady;                 // the translation register
-    std::function<void(TFormDetails&)> adresar;              // address book; Flag: translators
-    std::function<void(TFormDetails&)> jazykoveKombinacie;   // language combinations
-    std::function<void(TFormDetails&)> merneJednotky;        // units of measure
-    std::function<void(TFormDetails&)> uzivatelia;           // the users list (administrators)
-    std::function<void(TFormDetails&)> uzivatelEditor;       // one user's own record
-    std::function<void(TfrmMain&)> zalohovanie;              // backup and restore
+    std::function<void(TfrmMain&)> preklady;                // the translation register
+    std::function<void(TFormDetails&)> adresar;             // address book; Flag: translators
+    std::function<void(TFormDetails&)> jazykoveKombinacie;  // language combinations
+    std::function<void(TFormDetails&)> merneJednotky;       // units of measure
+    std::function<void(TFormDetails&)> uzivatelia;          // the users list (administrators)
+    std::function<void(TFormDetails&)> uzivatelEditor;      // one user's own record
+    std::function<void(TfrmMain&)> zalohovanie;             // backup and restore
     // The register with the jobs of one of the deadline counts.
     std::function<void(TfrmMain&, DeadlineFilter)> prekladyPodlaTerminu;
-    std::function<void(TfrmMain&)> prehlad;                  // the agency overview
+    std::function<void(TfrmMain&)> prehlad;  // the agency overview
 };
 
 // The running program's context, made in main() (a test makes its own) and

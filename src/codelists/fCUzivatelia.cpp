@@ -1,6 +1,5 @@
 #include "codelists/fCUzivatelia.h"
 
-#include "framework/AppContext.h"
 #include "framework/Session.h"
 
 #include "codelists/CodeList.h"
@@ -8,6 +7,7 @@
 #include "controls/DbGridQDL.h"
 #include "controls/IBEdit.h"
 #include "controls/RegisterRefresh.h"
+#include "framework/AppContext.h"
 #include "framework/Dialogs.h"
 #include "framework/Messages.h"
 

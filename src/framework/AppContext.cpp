@@ -58,7 +58,8 @@ AppContext& AppContext::of(const QObject* object)
 {
     AppContext* context = find(object);
     if (!context)
-        throw std::logic_error("No application context: neither attached to the window nor made for the application");
+        throw std::logic_error(
+            "No application context: neither attached to the window nor made for the application");
     return *context;
 }
 

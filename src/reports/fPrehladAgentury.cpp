@@ -381,17 +381,16 @@ void TfrmPrehladAgentury::Refresh()
     std::vector<CustomerFigures> customers;
     std::vector<TranslatorFigures> translators;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool read = RunInTransaction(
-                          AppContext::of(this),
-                          [&](fb::Transaction& tr) {
-                              months = ReadMonthlyFigures(tr, today);
-                              customers = ReadTopCustomers(tr, od, doDate);
-                              translators = ReadTopTranslators(tr, od, doDate);
-                          },
-                          true)
-                      == TransactionOutcome::Committed;
+    const TransactionOutcome read = RunInTransaction(
+        AppContext::of(this),
+        [&](fb::Transaction& tr) {
+            months = ReadMonthlyFigures(tr, today);
+            customers = ReadTopCustomers(tr, od, doDate);
+            translators = ReadTopTranslators(tr, od, doDate);
+        },
+        true);
     QApplication::restoreOverrideCursor();
-    if (!read)
+    if (read != TransactionOutcome::Committed)
         return;
     m_months = std::move(months);
     m_customers = std::move(customers);

@@ -1,9 +1,9 @@
 // The customer look-up is one binding: the register's filter, the job editor
 // and the report dialog find and refuse the same names the same way.
+#include "TestDatabase.h"
 #include "support/DialogTranscript.h"
 #include "support/TestContext.h"
 #include "support/Typing.h"
-#include "TestDatabase.h"
 
 #include "controls/IBComboBox.h"
 #include "register/fEPreklady.h"
@@ -65,9 +65,9 @@ TEST_F(LookupBindings, TheCustomerLookupBehavesTheSameInEveryWindow)
     };
     struct Case {
         QString typed;
-        QVariant key;      // the customer found; invalid: none
-        QString shown;     // after leaving
-        int message;       // 1019: refused; 0: found
+        QVariant key;   // the customer found; invalid: none
+        QString shown;  // after leaving
+        int message;    // 1019: refused; 0: found
     };
     const Case cases[] = {
         {"novak p", 11, "Novák Peter", 0},
@@ -90,7 +90,8 @@ TEST_F(LookupBindings, TheCustomerLookupBehavesTheSameInEveryWindow)
             QTest::keyClick(o.customer, Qt::Key_Tab);
             EXPECT_EQ(o.customer->SKeyValue(), c.key);
             EXPECT_EQ(o.customer->currentText(), c.shown);
-            EXPECT_EQ(QApplication::focusWidget() == o.customer, c.message != 0) << "a refused name keeps the focus";
+            EXPECT_EQ(QApplication::focusWidget() == o.customer, c.message != 0)
+                << "a refused name keeps the focus";
             // What a window does with the chosen customer is its own (the
             // editor asks for the language combination of the rate).
             int refusals = 0;

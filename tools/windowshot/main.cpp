@@ -25,6 +25,7 @@
 //   adresar   the address book of customers (with --rates: on its rates tab)
 //   kontakt   the contact editor on the first customer with a colour
 // With --keep the window stays open for a look.
+#include "framework/AppContext.h"
 #include "framework/UiHelpers.h"
 #include "codelists/fCAdresar.h"
 #include "codelists/fCAdresarPridaj.h"
@@ -39,7 +40,6 @@
 #include "forms/FormDetails.h"
 #include "framework/DbOperation.h"
 #include "framework/Dialogs.h"
-#include "framework/AppContext.h"
 #include "framework/SlotGuard.h"
 #include "maintenance/fExceptionDialog.h"
 #include "maintenance/fZalohovanie.h"
