@@ -3,13 +3,13 @@
 #include "app/AppConfig.h"
 #include "app/ProgramLocations.h"
 #include "app/Uzivatel.h"
+#include "controls/LookupBindings.h"
 #include "fb/Connection.h"
 #include "framework/AppContext.h"
 #include "register/DeadlineSql.h"
 
 #include <functional>
 
-struct TFormDetails;
 class TfrmMain;
 
 // The calls start-up makes into windows that live elsewhere: the migration
@@ -24,14 +24,14 @@ struct StartupCalls {
 // What the buttons of the main window open. The windows live in their own
 // modules (InstallWindowTargets); a button without one is disabled. The
 // windows that need the settings, the connection or the user get the main
-// window that opens them.
+// window that opens them; the lists open for browsing.
 struct MainWindowTargets {
-    std::function<void(TfrmMain&)> preklady;                // the translation register
-    std::function<void(TFormDetails&)> adresar;             // address book; Flag: translators
-    std::function<void(TFormDetails&)> jazykoveKombinacie;  // language combinations
-    std::function<void(TFormDetails&)> merneJednotky;       // units of measure
-    std::function<void(TFormDetails&)> uzivatelia;          // the users list (administrators)
-    std::function<void(TFormDetails&)> uzivatelEditor;      // one user's own record
+    std::function<void(TfrmMain&)> preklady;                   // the translation register
+    std::function<void(AddressSide)> adresar;                  // the address book of one side
+    std::function<void()> jazykoveKombinacie;                  // language combinations
+    std::function<void()> merneJednotky;                       // units of measure
+    std::function<void()> uzivatelia;                          // the users list (administrators)
+    std::function<void(const QVariant& user)> uzivatelEditor;  // one user's own record
     std::function<void(TfrmMain&)> zalohovanie;             // backup and restore
     // The register with the jobs of one of the deadline counts.
     std::function<void(TfrmMain&, DeadlineFilter)> prekladyPodlaTerminu;

@@ -68,6 +68,16 @@ TfrmEPrekladyPridaj::Windows JobEditorWindows()
     return w;
 }
 
+// A list the main window opens: for browsing, under no parent record.
+std::function<void()> Browse(void (*run)(TFormDetails&))
+{
+    return [run] {
+        TFormDetails d;
+        InitDetails(d, TFormDetails::Browse);
+        run(d);
+    };
+}
+
 }  // namespace
 
 ReportRun ReportRunFor(TfrmMain& main)
@@ -186,11 +196,20 @@ void InstallWindowTargets(MainWindowTargets& t)
             main.lblZaloha->showStatus(
                 BackupStateFile(main.locations().backupState, main.settings().database).status(), Clock::today());
     };
-    t.jazykoveKombinacie = RunCJazykoveKombinacie;
-    t.merneJednotky = RunCMerneJednotky;
-    t.uzivatelia = RunCUzivatelia;
+    t.jazykoveKombinacie = Browse(RunCJazykoveKombinacie);
+    t.merneJednotky = Browse(RunCMerneJednotky);
+    t.uzivatelia = Browse(RunCUzivatelia);
     // The main window gives everyone but an administrator his own record only.
-    t.uzivatelEditor = [](TFormDetails& d) { RunCUzivateliaPridaj(d, false); };
+    t.uzivatelEditor = [](const QVariant& user) {
+        TFormDetails d;
+        InitDetails(d, TFormDetails::Edit, {}, user);
+        RunCUzivateliaPridaj(d, false);
+    };
     // Customers and translators (Flag) share the address book.
-    t.adresar = [](TFormDetails& d) { RunCAdresar(d); };
+    t.adresar = [](AddressSide side) {
+        TFormDetails d;
+        InitDetails(d, TFormDetails::Browse);
+        d.Flag = side == AddressSide::Translator;
+        RunCAdresar(d);
+    };
 }

@@ -187,7 +187,7 @@ void TfrmMain::updateButtons()
     btnPrekladatelia->setEnabled(ready && bool(t.adresar));
     btnJazykoveKombinacie->setEnabled(ready && bool(t.jazykoveKombinacie));
     btnMerneJednotky->setEnabled(ready && bool(t.merneJednotky));
-    btnUzivatelia->setEnabled(ready && bool(m_uzivatel.Spravca ? t.uzivatelia : t.uzivatelEditor));
+    btnUzivatelia->setEnabled(ready && (m_uzivatel.Spravca ? bool(t.uzivatelia) : bool(t.uzivatelEditor)));
     btnZalohovanie->setEnabled(ready && bool(t.zalohovanie));
     btnPrehlad->setEnabled(ready && bool(t.prehlad));
 }
@@ -195,9 +195,6 @@ void TfrmMain::updateButtons()
 void TfrmMain::openWindow(TQDLBtn* button)
 {
     const MainWindowTargets& t = m_context.targets;
-    TFormDetails d;
-    // The main window has no parent key of its own: register windows get null.
-    InitDetails(d, TFormDetails::Browse, Parent);
     std::function<void()> open;
     if (button == btnPreklady && t.preklady)
         open = [&] { t.preklady(*this); };
@@ -205,20 +202,17 @@ void TfrmMain::openWindow(TQDLBtn* button)
         open = [&] { t.zalohovanie(*this); };
     else if (button == btnPrehlad && t.prehlad)
         open = [&] { t.prehlad(*this); };
-    else if ((button == btnObjednavatelia || button == btnPrekladatelia) && t.adresar) {
-        d.Flag = button == btnPrekladatelia;
-        open = [&] { t.adresar(d); };
-    } else if (button == btnJazykoveKombinacie && t.jazykoveKombinacie)
-        open = [&] { t.jazykoveKombinacie(d); };
+    else if ((button == btnObjednavatelia || button == btnPrekladatelia) && t.adresar)
+        open = [&] { t.adresar(button == btnPrekladatelia ? AddressSide::Translator : AddressSide::Customer); };
+    else if (button == btnJazykoveKombinacie && t.jazykoveKombinacie)
+        open = t.jazykoveKombinacie;
     else if (button == btnMerneJednotky && t.merneJednotky)
-        open = [&] { t.merneJednotky(d); };
+        open = t.merneJednotky;
     else if (button == btnUzivatelia && m_uzivatel.Spravca && t.uzivatelia)
-        open = [&] { t.uzivatelia(d); };
-    else if (button == btnUzivatelia && !m_uzivatel.Spravca && t.uzivatelEditor) {
+        open = t.uzivatelia;
+    else if (button == btnUzivatelia && !m_uzivatel.Spravca && t.uzivatelEditor)
         // Anyone else may change only his own record.
-        InitDetails(d, TFormDetails::Edit, {}, m_uzivatel.Jedin);
-        open = [&] { t.uzivatelEditor(d); };
-    }
+        open = [&] { t.uzivatelEditor(m_uzivatel.Jedin); };
     if (open)
         runHidden(open);
 }

@@ -44,7 +44,7 @@ namespace {
 
 struct Call {
     QString target;
-    TFormDetails details;
+    QVariant value;  // the side, the user or the deadline filter handed over
     bool mainVisible;
 };
 
@@ -79,10 +79,7 @@ protected:
     void installTargets(TfrmMain*& main)
     {
         auto record = [this, &main](const char* name) {
-            return [this, name, &main](TFormDetails& d) {
-                calls << Call{name, d, main->isVisible()};
-                d.Result = TFormDetails::ResultCancel;
-            };
+            return [this, name, &main] { calls << Call{name, {}, main->isVisible()}; };
         };
         auto recordPlain = [this, &main](const char* name) {
             return [this, name, &main](TfrmMain& opener) {
@@ -92,18 +89,18 @@ protected:
         };
         MainWindowTargets& t = targets;
         t.preklady = recordPlain("preklady");
-        t.adresar = record("adresar");
+        t.adresar = [this, &main](AddressSide side) { calls << Call{"adresar", int(side), main->isVisible()}; };
         t.jazykoveKombinacie = record("jazykoveKombinacie");
         t.merneJednotky = record("merneJednotky");
         t.uzivatelia = record("uzivatelia");
-        t.uzivatelEditor = record("uzivatelEditor");
+        t.uzivatelEditor = [this, &main](const QVariant& user) {
+            calls << Call{"uzivatelEditor", user, main->isVisible()};
+        };
         t.zalohovanie = recordPlain("zalohovanie");
         t.prehlad = recordPlain("prehlad");
         t.prekladyPodlaTerminu = [this, &main](TfrmMain& opener, DeadlineFilter filter) {
             EXPECT_EQ(&opener, main);
-            TFormDetails d;
-            d.Value = int(filter);
-            calls << Call{"prekladyPodlaTerminu", d, main->isVisible()};
+            calls << Call{"prekladyPodlaTerminu", int(filter), main->isVisible()};
             if (whileOpen)
                 whileOpen();
         };
@@ -207,13 +204,8 @@ TEST_F(MainWindowTest, ButtonsOpenTheirWindowsWithTheMainWindowHidden)
         EXPECT_EQ(calls[i].target, targets[i]);
         EXPECT_FALSE(calls[i].mainVisible) << i;
     }
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(calls[i].details.Mode, TFormDetails::Browse) << i;
-        EXPECT_FALSE(calls[i].details.Parent.isValid());
-        EXPECT_FALSE(calls[i].details.Current.isValid());
-    }
-    EXPECT_FALSE(calls[0].details.Flag);  // customers
-    EXPECT_TRUE(calls[1].details.Flag);   // translators
+    EXPECT_EQ(calls[0].value, int(AddressSide::Customer));
+    EXPECT_EQ(calls[1].value, int(AddressSide::Translator));
     EXPECT_TRUE(main.isVisible());
 }
 
@@ -231,9 +223,7 @@ TEST_F(MainWindowTest, NonAdministratorGetsHisOwnUserRecord)
     main.btnUzivatelia->click();
     ASSERT_EQ(calls.size(), 1);
     EXPECT_EQ(calls[0].target, "uzivatelEditor");
-    EXPECT_EQ(calls[0].details.Mode, TFormDetails::Edit);
-    EXPECT_EQ(calls[0].details.Current, QVariant(4));
-    EXPECT_FALSE(calls[0].details.Parent.isValid());
+    EXPECT_EQ(calls[0].value, QVariant(4));
 }
 
 // The counts of jobs not yet sent by deadline, as of the program's clock: each
@@ -282,7 +272,7 @@ TEST_F(MainWindowTest, DeadlineCountsOpenTheirJobsAndFollowChanges)
         button->click();
         ASSERT_EQ(calls.size(), 1);
         EXPECT_EQ(calls[0].target, "prekladyPodlaTerminu");
-        EXPECT_EQ(calls[0].details.Value, int(filter));
+        EXPECT_EQ(calls[0].value, int(filter));
         EXPECT_FALSE(calls[0].mainVisible);
         EXPECT_TRUE(main.isVisible());
         whileOpen = nullptr;
@@ -342,7 +332,7 @@ TEST_F(MainWindowTest, AnErrorInAButtonsWindowIsShownOnceAndTheMainWindowStaysUs
         SCOPED_TRACE(c.shown.toStdString());
         TfrmMain* mainPtr = nullptr;
         installTargets(mainPtr);
-        targets.merneJednotky = [&](TFormDetails&) { c.fail(); };
+        targets.merneJednotky = [&] { c.fail(); };
         ProgramContext program(dir.filePath("Lindavo"));
         program.startup = startupCalls;
         program.targets = targets;
