@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class TAutomaticBackup;
 class TfrmMain;
 
 // The calls start-up makes into windows that live elsewhere: the migration
@@ -62,6 +63,8 @@ public:
 
     StartupCalls startup;
     MainWindowTargets targets;
+    // The automatic backup, which outlives the main window; null without one.
+    TAutomaticBackup* automaticBackup = nullptr;
 
 private:
     QString m_executablePath;

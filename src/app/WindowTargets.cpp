@@ -117,6 +117,7 @@ ZalohovanieEnvironment BackupEnvironmentFor(TfrmMain& main)
     env.logProblem = LogBackupProblem;
     env.closeConnection = [&main] { main.CloseConnection(); };
     env.reopenConnection = [&main] { main.Reconnect(); };
+    env.automaticBackup = main.context().automaticBackup;
     return env;
 }
 
@@ -191,7 +192,7 @@ void InstallWindowTargets(MainWindowTargets& t)
     t.zalohovanie = [](TfrmMain& main) {
         RunZalohovanie(BackupEnvironmentFor(main));
         // a check in the window may have found the newest backup damaged
-        const TAutomaticBackup* automatic = TAutomaticBackup::instance();
+        const TAutomaticBackup* automatic = main.context().automaticBackup;
         if (!main.lblZaloha->isHidden() && !(automatic && automatic->running()))
             main.lblZaloha->showStatus(
                 BackupStateFile(main.locations().backupState, main.settings().database).status(), Clock::today());

@@ -182,7 +182,7 @@ int main(int argc, char** argv)
     // Outlives the main window: closing the program stops a running backup
     // here and waits for it, before the database engine goes.
     TAutomaticBackup automaticBackup;
-    TAutomaticBackup::setInstance(&automaticBackup);
+    context.automaticBackup = &automaticBackup;
     context.startup.connected = [&automaticBackup](TfrmMain& main) { AutomaticBackupOnConnect(main, automaticBackup); };
     const int exitCode = RunMainWindow(instance, context);
     context.startup.connected = nullptr;

@@ -66,13 +66,12 @@ TfrmZalohovanie::TfrmZalohovanie(ZalohovanieEnvironment environment, QWidget* pa
 
 bool TfrmZalohovanie::automaticBackupRunning() const
 {
-    const TAutomaticBackup* automatic = TAutomaticBackup::instance();
-    return automatic && automatic->running();
+    return m_env.automaticBackup && m_env.automaticBackup->running();
 }
 
 void TfrmZalohovanie::waitForAutomaticBackup()
 {
-    TAutomaticBackup* automatic = TAutomaticBackup::instance();
+    TAutomaticBackup* automatic = m_env.automaticBackup;
     if (!automatic || !automatic->running())
         return;
     // A restore would replace the database under it, a backup of its own
