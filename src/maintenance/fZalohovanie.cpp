@@ -280,6 +280,12 @@ bool TfrmZalohovanie::administratorLoggedIn()
         q.close();
         if (t.isActive())
             t.rollback();
+        // The next action on the program's connection reconnects.
+        const auto* error = dynamic_cast<const fb::Error*>(&e);
+        AppContext* context = AppContext::find(this);
+        if (error && error->kind() == fb::ErrorKind::ConnectionLost && context && context->hasConnection()
+            && &context->connection() == m_env.connection)
+            context->markConnectionLost();
         if (TranslateDbError(e) == 0)
             throw;
         return false;
