@@ -7,6 +7,7 @@
 #include "controls/IBEdit.h"
 #include "controls/QDLBtn.h"
 #include "fb/Query.h"
+#include "framework/AppContext.h"
 #include "framework/DbOperation.h"
 #include "register/fEPrekladyUhrady.h"
 
@@ -14,7 +15,7 @@
 
 RegisterEntry::RegisterEntry(SampleDatabase& database) : db(database)
 {
-    RunInTransaction([](fb::Transaction& t) {
+    RunInTransaction(*AppContext::application(), [](fb::Transaction& t) {
         fb::Query q(t);
         q.setSql(QStringLiteral("update preklady set pre_faktura=null where pre_faktura is not null"));
         q.execute();

@@ -5,10 +5,23 @@
 #include "db/MigrationRunner.h"
 #include "db/UpdatePackage.h"
 #include "sample/SampleData.h"
+#include "framework/AppContext.h"
 #include "framework/Dialogs.h"
-#include "framework/MainConnection.h"
 
 #include <QFile>
+
+namespace {
+
+// The application's context of this program: its windows and runs work on
+// the connection given here.
+void UseConnection(fb::Connection* connection)
+{
+    static AppContext context;
+    context.setConnection(connection);
+    AppContext::setApplication(connection ? &context : nullptr);
+}
+
+}  // namespace
 
 SampleDatabase::SampleDatabase(int jobs) : path(dir.filePath("sample.fdb"))
 {
@@ -22,7 +35,7 @@ SampleDatabase::SampleDatabase(int jobs) : path(dir.filePath("sample.fdb"))
     };
     runner.RunPass();
     FillSampleData(connection, jobs);
-    setMainConnection(&connection);
+    UseConnection(&connection);
     // Nobody answers a dialog in a benchmark: say what it was and go on.
     setDialogResponder([](const DialogRequest& r) {
         qWarning("dialog: %s", qPrintable(r.text));
@@ -33,7 +46,7 @@ SampleDatabase::SampleDatabase(int jobs) : path(dir.filePath("sample.fdb"))
 SampleDatabase::~SampleDatabase()
 {
     setDialogResponder({});
-    setMainConnection(nullptr);
+    UseConnection(nullptr);
 }
 
 long ResidentKiB()

@@ -13,6 +13,7 @@
 #include "controls/IBComboBox.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
+#include "framework/AppContext.h"
 #include "framework/DbOperation.h"
 
 #include <benchmark/benchmark.h>
@@ -31,7 +32,7 @@ void addContacts()
 {
     const QString copies = QStringLiteral("(select 1 as k from rdb$database union all select 2 from rdb$database"
                                           " union all select 3 from rdb$database) n");
-    RunInTransaction([&](fb::Transaction& tr) {
+    RunInTransaction(*AppContext::application(), [&](fb::Transaction& tr) {
         fb::Query q(tr);
         q.setSql({QStringLiteral("insert into adresar (jedin, typ, meno, tel1, tel2, email, adresa, psc, mesto, stat,"),
                   QStringLiteral(" sposob_platby, pravna_forma)"),
@@ -61,7 +62,7 @@ SampleDatabase& database()
 QVariant scalar(const QString& sql)
 {
     QVariant v;
-    RunInTransaction([&](fb::Transaction& tr) {
+    RunInTransaction(*AppContext::application(), [&](fb::Transaction& tr) {
         fb::Query q(tr);
         q.setSql(sql);
         v = q.executeScalar();

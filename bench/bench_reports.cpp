@@ -7,8 +7,8 @@
 #include "SampleDatabase.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
+#include "framework/AppContext.h"
 #include "framework/DbOperation.h"
-#include "framework/MainConnection.h"
 #include "framework/WaitPlease.h"
 #include "reportengine/Report.h"
 #include "reports/EPrekladyTlacSql.h"
@@ -18,6 +18,19 @@
 #include <benchmark/benchmark.h>
 
 #include <QRegularExpression>
+
+namespace {
+
+// The application's context of this program: its windows and runs work on
+// the connection given here.
+void UseConnection(fb::Connection* connection)
+{
+    static AppContext context;
+    context.setConnection(connection);
+    AppContext::setApplication(connection ? &context : nullptr);
+}
+
+}  // namespace
 
 namespace {
 
@@ -57,7 +70,7 @@ struct Fixture {
                         QStringLiteral("date '%1'").arg(date.toString(Qt::ISODate)));
         }
         literalSql = sql;
-        setMainConnection(&db.connection);
+        UseConnection(&db.connection);
     }
 };
 
@@ -164,7 +177,7 @@ void ReadPartQueryOnly(benchmark::State& state)
     int rows = 0;
     for (auto _ : state) {
         rows = 0;
-        RunInTransaction({QStringLiteral("concurrency"), QStringLiteral("read"), QStringLiteral("nowait")},
+        RunInTransaction(*AppContext::application(), {QStringLiteral("concurrency"), QStringLiteral("read"), QStringLiteral("nowait")},
                          [&](fb::Transaction& tr) {
                              fb::Query q(tr);
                              q.setSql(f.request.statement.lines);
@@ -185,7 +198,7 @@ void ReadPartQueryIntoDataset(benchmark::State& state)
     int rows = 0;
     for (auto _ : state) {
         TReportQueryDataset master;
-        RunInTransaction({QStringLiteral("concurrency"), QStringLiteral("read"), QStringLiteral("nowait")},
+        RunInTransaction(*AppContext::application(), {QStringLiteral("concurrency"), QStringLiteral("read"), QStringLiteral("nowait")},
                          [&](fb::Transaction& tr) {
                              fb::Query q(tr);
                              q.setSql(f.request.statement.lines);

@@ -16,8 +16,8 @@
 #include "controls/QDLBtn.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
+#include "framework/AppContext.h"
 #include "framework/Dialogs.h"
-#include "framework/MainConnection.h"
 #include "register/fEPrekladyPridaj.h"
 #include "register/fEPrekladyUhrady.h"
 
@@ -27,6 +27,19 @@
 #include <cstdio>
 #include <map>
 #include <random>
+
+namespace {
+
+// The application's context of this program: its windows and runs work on
+// the connection given here.
+void UseConnection(fb::Connection* connection)
+{
+    static AppContext context;
+    context.setConnection(connection);
+    AppContext::setApplication(connection ? &context : nullptr);
+}
+
+}  // namespace
 
 namespace {
 
@@ -122,7 +135,7 @@ int main(int argc, char** argv)
         fb::Connection& mine = *stations[w];
         fb::Connection& other = *stations[1 - w];
         const qint64 job = jobs[rnd() % jobs.size()];
-        setMainConnection(&mine);
+        UseConnection(&mine);
         if (chance(80)) {
             // The job editor: the user changes one field; meanwhile, sometimes,
             // the other workstation commits a change of the same job.
@@ -209,7 +222,7 @@ int main(int argc, char** argv)
             }
         }
     }
-    setMainConnection(&db.connection);
+    UseConnection(&db.connection);
     for (const auto& [key, text] : expected) {
         const QString stored = value(db.connection, QStringLiteral("select %1 from preklady where jedin=:J").arg(key.second),
                                      {{QStringLiteral("J"), key.first}})
@@ -227,7 +240,7 @@ int main(int argc, char** argv)
     std::printf("bulk entries written %d, refused as settled meanwhile %d; other workstation's commits %d\n",
                 n.bulkWritten, n.bulkRefused, n.otherWrites);
     std::printf("fields checked %zu, changes lost %d\n", expected.size(), n.lost);
-    setMainConnection(nullptr);
+    UseConnection(nullptr);
     second.close();
     return n.lost == 0 ? 0 : 1;
 }

@@ -2,8 +2,8 @@
 
 #include "fb/Error.h"
 #include "fb/Transaction.h"
+#include "framework/AppContext.h"
 #include "framework/Clock.h"
-#include "framework/MainConnection.h"
 #include "framework/Session.h"
 #include "framework/SlotGuard.h"
 #include "framework/TransactionHelpers.h"
@@ -72,12 +72,13 @@ DeadlineCountsPanel::DeadlineCountsPanel(QWidget* parent) : QGroupBox(QStringLit
 
 void DeadlineCountsPanel::refresh()
 {
-    if (!hasMainConnection() || sessionUser().isNull()) {
+    const AppContext* context = AppContext::find(this);
+    if (!context || !context->hasConnection() || context->user().isNull()) {
         display(std::nullopt);
         return;
     }
     try {
-        fb::Transaction tr(mainConnection(), TransactionParams(true, true));
+        fb::Transaction tr(context->connection(), TransactionParams(true, true));
         tr.start();
         const DeadlineCounts counts = ReadDeadlineCounts(tr, Clock::today());
         tr.commit();

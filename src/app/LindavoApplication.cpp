@@ -53,7 +53,7 @@ void RaiseApplication(QWidget* mainWindow)
     w->activateWindow();
 }
 
-int RunMainWindow(SingleInstance& instance, const QString& executablePath)
+int RunMainWindow(SingleInstance& instance, ProgramContext& context)
 {
     // The application ends when the main window closes, not when the last
     // visible window does: the main window is hidden while a register runs.
@@ -66,7 +66,7 @@ int RunMainWindow(SingleInstance& instance, const QString& executablePath)
     QObject::connect(&instance, &SingleInstance::activationRequested, &wakeUp,
                      guarded([&mainWindow] { RaiseApplication(mainWindow); }));
 
-    TfrmMain frmMain(executablePath);
+    TfrmMain frmMain(context);
     if (frmMain.terminated())
         return 1;
     mainWindow = &frmMain;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+class ProgramContext;
 class SingleInstance;
 
 // The application object. It installs the exception dialog as the handler of
@@ -26,4 +27,4 @@ void RaiseApplication(QWidget* mainWindow);
 // A second start wakes this one from the beginning, also during the migration
 // and the login. Returns the exit code: 1 when the start-up (also that of a
 // later reconnect) ended the application.
-int RunMainWindow(SingleInstance& instance, const QString& executablePath);
+int RunMainWindow(SingleInstance& instance, ProgramContext& context);

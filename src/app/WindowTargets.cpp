@@ -68,6 +68,16 @@ TfrmEPrekladyPridaj::Windows JobEditorWindows()
     return w;
 }
 
+// A list the main window opens: for browsing, under no parent record.
+std::function<void()> Browse(void (*run)(TFormDetails&))
+{
+    return [run] {
+        TFormDetails d;
+        InitDetails(d, TFormDetails::Browse);
+        run(d);
+    };
+}
+
 }  // namespace
 
 ReportRun ReportRunFor(TfrmMain& main)
@@ -107,6 +117,7 @@ ZalohovanieEnvironment BackupEnvironmentFor(TfrmMain& main)
     env.logProblem = LogBackupProblem;
     env.closeConnection = [&main] { main.CloseConnection(); };
     env.reopenConnection = [&main] { main.Reconnect(); };
+    env.automaticBackup = main.context().automaticBackup;
     return env;
 }
 
@@ -169,9 +180,8 @@ void AutomaticBackupOnConnect(TfrmMain& main, TAutomaticBackup& runner)
         main.lblZaloha->showRunning();
 }
 
-void InstallWindowTargets()
+void InstallWindowTargets(MainWindowTargets& t)
 {
-    MainWindowTargets& t = mainWindowTargets();
     t.preklady = [](TfrmMain& main) { RunEPreklady(RegisterWindowsFor(main)); };
     t.prekladyPodlaTerminu = [](TfrmMain& main, DeadlineFilter filter) {
         TfrmEPreklady::Windows windows = RegisterWindowsFor(main);
@@ -182,17 +192,25 @@ void InstallWindowTargets()
     t.zalohovanie = [](TfrmMain& main) {
         RunZalohovanie(BackupEnvironmentFor(main));
         // a check in the window may have found the newest backup damaged
-        const TAutomaticBackup* automatic = TAutomaticBackup::instance();
+        const TAutomaticBackup* automatic = main.context().automaticBackup;
         if (!main.lblZaloha->isHidden() && !(automatic && automatic->running()))
             main.lblZaloha->showStatus(
                 BackupStateFile(main.locations().backupState, main.settings().database).status(), Clock::today());
     };
-    t.jazykoveKombinacie = RunCJazykoveKombinacie;
-    TfrmCKombinaciePridaj::languageCombinations() = RunCJazykoveKombinacie;
-    t.merneJednotky = RunCMerneJednotky;
-    t.uzivatelia = RunCUzivatelia;
+    t.jazykoveKombinacie = Browse(RunCJazykoveKombinacie);
+    t.merneJednotky = Browse(RunCMerneJednotky);
+    t.uzivatelia = Browse(RunCUzivatelia);
     // The main window gives everyone but an administrator his own record only.
-    t.uzivatelEditor = [](TFormDetails& d) { RunCUzivateliaPridaj(d, false); };
+    t.uzivatelEditor = [](const QVariant& user) {
+        TFormDetails d;
+        InitDetails(d, TFormDetails::Edit, {}, user);
+        RunCUzivateliaPridaj(d, false);
+    };
     // Customers and translators (Flag) share the address book.
-    t.adresar = [](TFormDetails& d) { RunCAdresar(d); };
+    t.adresar = [](AddressSide side) {
+        TFormDetails d;
+        InitDetails(d, TFormDetails::Browse);
+        d.Flag = side == AddressSide::Translator;
+        RunCAdresar(d);
+    };
 }

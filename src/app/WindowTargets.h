@@ -5,6 +5,7 @@
 #include "reports/ReportRequest.h"
 
 class TfrmMain;
+struct MainWindowTargets;
 
 // The windows the main window opens, wired to the code lists, the report run
 // and the backup window. Each takes what it needs (settings, connection,
@@ -12,9 +13,8 @@ class TfrmMain;
 // top: while the register runs, the main window is hidden and another window
 // is the application's main one.
 
-// Installs every button's window into mainWindowTargets() and the code-list
-// entry points the job editor and the rate editor use.
-void InstallWindowTargets();
+// Installs every button's window into `targets` (the program's context's).
+void InstallWindowTargets(MainWindowTargets& targets);
 
 // The report run of the report dialogs: the layouts come from the configured
 // reports folder, wherever the program was started from.

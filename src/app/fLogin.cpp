@@ -2,9 +2,11 @@
 
 #include "controls/IBComboBox.h"
 #include "controls/IBEdit.h"
+#include "controls/LookupBindings.h"
 #include "controls/QDLBtn.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
+#include "framework/AppContext.h"
 #include "framework/DbOperation.h"
 #include "framework/Dialogs.h"
 #include "framework/Messages.h"
@@ -29,20 +31,9 @@ TfrmLogin::TfrmLogin(QWidget* parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     eUzivatel = new TIBComboBox(this);
     eUzivatel->setObjectName(QStringLiteral("eUzivatel"));
-    eUzivatel->setSTableName(QStringLiteral("UZIVATELIA"));
-    eUzivatel->setSAppendFromField(QStringLiteral("meno"));
-    eUzivatel->setSKeyField(QStringLiteral("jedin"));
-    eUzivatel->setSKeyField2(QStringLiteral("spravca"));
-    eUzivatel->setSKeyField3(QStringLiteral("skratka"));
-    eUzivatel->setSWhere(QStringLiteral("platny=1"));
-    // The list's first column is the name; the first-user lookup selects only
-    // the key, so it finds the valid user with the lowest record number.
-    eUzivatel->setSOrderBy(QStringLiteral("1"));
-    eUzivatel->setSAutoAppend(true);
-    eUzivatel->setSNotFoundErrorText(1019);
+    BindUserLookup(eUzivatel);
     eUzivatel->setRequired(true);
     eUzivatel->setDropDownCount(30);
-    eUzivatel->setMaxLength(50);
     Label1->setBuddy(eUzivatel);
 
     Label2 = new QLabel(QStringLiteral("Prihlasovacie heslo:"), this);
@@ -104,6 +95,7 @@ void TfrmLogin::checkPassword()
     bool vanished = false;
     // An attempt that meets a database error never logs in and is not counted.
     const bool checked = RunInTransaction(
+        AppContext::of(this),
         [&](fb::Transaction& tr) {
             fb::Query q(tr);
             // Valid access is tested here too, not only by the list of names:
@@ -116,7 +108,7 @@ void TfrmLogin::checkPassword()
             }
             failed = !PasswordMatches(chosen.toLongLong(), eHeslo->text(), q.value(0));
         },
-        true);
+        true) == TransactionOutcome::Committed;
     if (!checked)
         return;
     if (vanished) {

@@ -9,7 +9,6 @@
 #include "controls/QDLBtn.h"
 #include "db/NewDatabase.h"
 #include "fb/Error.h"
-#include "framework/MainConnection.h"
 #include "framework/Messages.h"
 #include "framework/Session.h"
 #include "framework/SlotGuard.h"
@@ -61,21 +60,11 @@ constexpr int kButtonHeight = 41;
 
 }  // namespace
 
-StartupCalls& startupCalls()
+TfrmMain::TfrmMain(ProgramContext& context, QWidget* parent)
+    : TFormViewer(parent), m_context(context), m_settings(context.settings), m_database(context.database),
+      m_uzivatel(context.uzivatel), m_transaction(m_database, {}), m_query(m_transaction)
 {
-    static StartupCalls calls;
-    return calls;
-}
-
-MainWindowTargets& mainWindowTargets()
-{
-    static MainWindowTargets targets;
-    return targets;
-}
-
-TfrmMain::TfrmMain(const QString& executablePath, QWidget* parent)
-    : TFormViewer(parent), m_executablePath(executablePath), m_transaction(m_database, {}), m_query(m_transaction)
-{
+    m_context.attach(this);
     setObjectName(QStringLiteral("frmMain"));
     OwnTransaction(m_transaction);
     buildUi();
@@ -83,14 +72,12 @@ TfrmMain::TfrmMain(const QString& executablePath, QWidget* parent)
     setWindowTitle(QStringLiteral("Quendel - Lindavo, evidencia prekladov"));
     QGuiApplication::setApplicationDisplayName(windowTitle());
 
-    m_locations = LocateProgramFiles(m_executablePath);
-    m_configPath = m_locations.configFile;
-    m_shiftForClose = ReadShiftForClose(m_configPath);
+    m_shiftForClose = ReadShiftForClose(configPath());
 
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             guarded([this](QSessionManager&) { onSessionEnding(); }));
-    sessionLoginAgain() = [this] { LoginAgain(); };
-    mainConnectionReopen() = [this] { ReopenAfterLoss(); };
+    m_context.setLoginAgain([this] { LoginAgain(); });
+    m_context.setReopen([this] { ReopenAfterLoss(); });
 
     Reconnect();
     m_constructed = true;
@@ -98,10 +85,10 @@ TfrmMain::TfrmMain(const QString& executablePath, QWidget* parent)
 
 TfrmMain::~TfrmMain()
 {
-    sessionLoginAgain() = nullptr;
-    mainConnectionReopen() = nullptr;
-    setSessionUser({});
-    setMainConnection(nullptr);
+    m_context.setLoginAgain(nullptr);
+    m_context.setReopen(nullptr);
+    m_context.setUser({});
+    m_context.setConnection(nullptr);
     try {
         m_query.close();
         if (m_transaction.isActive())
@@ -181,7 +168,7 @@ void TfrmMain::buildUi()
     pnlTerminy = new DeadlineCountsPanel(this);
     pnlTerminy->setGeometry(kLeft, kCountsTop, kWidth, 41);
     connect(pnlTerminy, &DeadlineCountsPanel::openRegister, this, guarded([this](DeadlineFilter filter) {
-                if (const auto& open = mainWindowTargets().prekladyPodlaTerminu)
+                if (const auto& open = m_context.targets.prekladyPodlaTerminu)
                     runHidden([&] { open(*this, filter); });
             }));
     lblZaloha = new TBackupStatusLabel(this);
@@ -191,7 +178,7 @@ void TfrmMain::buildUi()
 
 void TfrmMain::updateButtons()
 {
-    const MainWindowTargets& t = mainWindowTargets();
+    const MainWindowTargets& t = m_context.targets;
     // Every window works on the database: without a connection and a user
     // the buttons would only raise errors.
     const bool ready = m_database.isOpen() && !m_uzivatel.Jedin.isNull();
@@ -200,17 +187,14 @@ void TfrmMain::updateButtons()
     btnPrekladatelia->setEnabled(ready && bool(t.adresar));
     btnJazykoveKombinacie->setEnabled(ready && bool(t.jazykoveKombinacie));
     btnMerneJednotky->setEnabled(ready && bool(t.merneJednotky));
-    btnUzivatelia->setEnabled(ready && bool(m_uzivatel.Spravca ? t.uzivatelia : t.uzivatelEditor));
+    btnUzivatelia->setEnabled(ready && (m_uzivatel.Spravca ? bool(t.uzivatelia) : bool(t.uzivatelEditor)));
     btnZalohovanie->setEnabled(ready && bool(t.zalohovanie));
     btnPrehlad->setEnabled(ready && bool(t.prehlad));
 }
 
 void TfrmMain::openWindow(TQDLBtn* button)
 {
-    const MainWindowTargets& t = mainWindowTargets();
-    TFormDetails d;
-    // The main window has no parent key of its own: register windows get null.
-    InitDetails(d, TFormDetails::Browse, Parent);
+    const MainWindowTargets& t = m_context.targets;
     std::function<void()> open;
     if (button == btnPreklady && t.preklady)
         open = [&] { t.preklady(*this); };
@@ -218,20 +202,17 @@ void TfrmMain::openWindow(TQDLBtn* button)
         open = [&] { t.zalohovanie(*this); };
     else if (button == btnPrehlad && t.prehlad)
         open = [&] { t.prehlad(*this); };
-    else if ((button == btnObjednavatelia || button == btnPrekladatelia) && t.adresar) {
-        d.Flag = button == btnPrekladatelia;
-        open = [&] { t.adresar(d); };
-    } else if (button == btnJazykoveKombinacie && t.jazykoveKombinacie)
-        open = [&] { t.jazykoveKombinacie(d); };
+    else if ((button == btnObjednavatelia || button == btnPrekladatelia) && t.adresar)
+        open = [&] { t.adresar(button == btnPrekladatelia ? AddressSide::Translator : AddressSide::Customer); };
+    else if (button == btnJazykoveKombinacie && t.jazykoveKombinacie)
+        open = t.jazykoveKombinacie;
     else if (button == btnMerneJednotky && t.merneJednotky)
-        open = [&] { t.merneJednotky(d); };
+        open = t.merneJednotky;
     else if (button == btnUzivatelia && m_uzivatel.Spravca && t.uzivatelia)
-        open = [&] { t.uzivatelia(d); };
-    else if (button == btnUzivatelia && !m_uzivatel.Spravca && t.uzivatelEditor) {
+        open = t.uzivatelia;
+    else if (button == btnUzivatelia && !m_uzivatel.Spravca && t.uzivatelEditor)
         // Anyone else may change only his own record.
-        InitDetails(d, TFormDetails::Edit, {}, m_uzivatel.Jedin);
-        open = [&] { t.uzivatelEditor(d); };
-    }
+        open = [&] { t.uzivatelEditor(m_uzivatel.Jedin); };
     if (open)
         runHidden(open);
 }
@@ -254,7 +235,7 @@ void TfrmMain::runHidden(const std::function<void()>& open)
 
 void TfrmMain::CloseConnection()
 {
-    setMainConnection(nullptr);
+    m_context.setConnection(nullptr);
     m_uzivatel.clear();
     showUser();
     try {
@@ -278,7 +259,7 @@ void TfrmMain::Reconnect()
     } catch (const fb::Error& e) {
         // The window still opens, with nobody logged in and its buttons
         // disabled; the user learns what to fix and where.
-        RedMessageDlg(DatabaseOpenFailureText(e, m_settings.database, m_configPath), msg::Error, {msg::OK}, 0,
+        RedMessageDlg(DatabaseOpenFailureText(e, m_settings.database, configPath()), msg::Error, {msg::OK}, 0,
                       msg::OK);
         showUser();
         return;
@@ -287,13 +268,13 @@ void TfrmMain::Reconnect()
         showUser();
         return;
     }
-    setMainConnection(&m_database);
+    m_context.setConnection(&m_database);
     IBDAfterConnect();
 }
 
 void TfrmMain::IBDLogin()
 {
-    m_settings = ReadConnectionSettings(m_configPath, m_locations);
+    m_settings = ReadConnectionSettings(configPath(), locations());
 }
 
 void TfrmMain::OfferNewDatabase()
@@ -303,7 +284,7 @@ void TfrmMain::OfferNewDatabase()
     // server's database is the server's business.
     const QString path = m_settings.database;
     if (!IsLocalDatabasePath(path) || QFileInfo::exists(path)
-        || QFileInfo(path).absoluteFilePath() != QFileInfo(m_locations.database).absoluteFilePath())
+        || QFileInfo(path).absoluteFilePath() != QFileInfo(locations().database).absoluteFilePath())
         return;
     if (MessageDlg(QStringLiteral("Databáza ešte neexistuje. Vytvoriť novú?"), msg::Confirmation,
                    {msg::Yes, msg::No}, 0, msg::Yes)
@@ -328,8 +309,9 @@ void TfrmMain::OfferNewDatabase()
 void TfrmMain::IBDAfterConnect()
 {
     AfterConnectSteps steps;
-    if (startupCalls().migrate)
-        steps.migrate = [this] { return startupCalls().migrate(*this); };
+    const StartupCalls& calls = m_context.startup;
+    if (calls.migrate)
+        steps.migrate = [this] { return m_context.startup.migrate(*this); };
     steps.accepted = [this] {
         try {
             // marked-record sets left behind by connections that no longer exist
@@ -339,7 +321,7 @@ void TfrmMain::IBDAfterConnect()
             // must not stop the start
         }
     };
-    steps.login = [this] { return startupCalls().login ? startupCalls().login(*this) : true; };
+    steps.login = [this] { return m_context.startup.login ? m_context.startup.login(*this) : true; };
     if (AfterConnect(m_transaction, m_query, SupportedVersion(), steps) == StartupOutcome::Terminate) {
         m_terminated = true;
         // While the window is being created its creator reads terminated();
@@ -351,13 +333,13 @@ void TfrmMain::IBDAfterConnect()
         return;
     }
     showUser();
-    if (startupCalls().connected)
-        startupCalls().connected(*this);
+    if (calls.connected)
+        calls.connected(*this);
 }
 
 void TfrmMain::showUser()
 {
-    setSessionUser(m_uzivatel.Jedin);
+    m_context.setUser(m_uzivatel.Jedin);
     if (m_database.isOpen()) {
         try {
             SetHistoryUser(m_database, m_uzivatel.Jedin.isNull() ? QString() : m_uzivatel.Skratka);
@@ -395,7 +377,7 @@ void TfrmMain::LoginAgain()
     // Whoever logs in now works on; a cancelled login leaves the refused user
     // in place, so his next action is refused again.
     TUzivatel refused = m_uzivatel;
-    if (startupCalls().login && startupCalls().login(*this) && !m_uzivatel.Jedin.isNull()) {
+    if (m_context.startup.login && m_context.startup.login(*this) && !m_uzivatel.Jedin.isNull()) {
         showUser();
         return;
     }

@@ -1,13 +1,9 @@
 #pragma once
 
-#include "app/AppConfig.h"
-#include "app/ProgramLocations.h"
-#include "app/Uzivatel.h"
-#include "fb/Connection.h"
+#include "app/ProgramContext.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 #include "forms/FormViewer.h"
-#include "register/DeadlineSql.h"
 
 #include <functional>
 
@@ -19,55 +15,28 @@ class TQDLBtn;
 class TBackupStatusLabel;
 class TfrmMain;
 
-// The calls start-up makes into windows that live elsewhere: the migration
-// window and the login dialog. Their owners install them; tests replace them.
-struct StartupCalls {
-    std::function<bool(TfrmMain&)> migrate;  // false: the application ends
-    std::function<bool(TfrmMain&)> login;
-    // After each successful connect and login (the automatic backup starts here).
-    std::function<void(TfrmMain&)> connected;
-};
-StartupCalls& startupCalls();
-
-// What the buttons of the main window open. The windows live in their own
-// modules, which install their entry here; a button without one is disabled.
-// The windows that need the settings, the connection or the user get the main
-// window that opens them.
-struct MainWindowTargets {
-    std::function<void(TfrmMain&)> preklady;                 // the translation register
-    std::function<void(TFormDetails&)> adresar;              // address book; Flag: translators
-    std::function<void(TFormDetails&)> jazykoveKombinacie;   // language combinations
-    std::function<void(TFormDetails&)> merneJednotky;        // units of measure
-    std::function<void(TFormDetails&)> uzivatelia;           // the users list (administrators)
-    std::function<void(TFormDetails&)> uzivatelEditor;       // one user's own record
-    std::function<void(TfrmMain&)> zalohovanie;              // backup and restore
-    // The register with the jobs of one of the deadline counts.
-    std::function<void(TfrmMain&, DeadlineFilter)> prekladyPodlaTerminu;
-    std::function<void(TfrmMain&)> prehlad;                  // the agency overview
-};
-MainWindowTargets& mainWindowTargets();
-
-// The main window: owns the one connection, its main transaction and query and
-// the current user, and performs the whole start-up while it is created. Each
-// button hides it, runs its window modally and shows it again.
+// The main window: works with the program's context (its connection, user and
+// configuration), owns the main transaction and query, and performs the whole
+// start-up while it is created. Each button hides it, runs its window modally
+// and shows it again.
 class TfrmMain : public TFormViewer {
     Q_OBJECT
 public:
-    // `executablePath` decides the configuration file and the default folders
-    // (ProgramLocations.h).
-    explicit TfrmMain(const QString& executablePath, QWidget* parent = nullptr);
+    // The context outlives the window.
+    explicit TfrmMain(ProgramContext& context, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
     // True when start-up decided that the application ends.
     bool terminated() const { return m_terminated; }
 
+    ProgramContext& context() { return m_context; }
     fb::Connection& IBDatabase() { return m_database; }
     fb::Transaction& IBTransaction() { return m_transaction; }
     fb::Query& ibQuery() { return m_query; }
     TUzivatel& Uzivatel() { return m_uzivatel; }
-    const ConnectionSettings& settings() const { return m_settings; }
-    const QString& configPath() const { return m_configPath; }
-    const ProgramLocations& locations() const { return m_locations; }
+    const ConnectionSettings& settings() const { return m_context.settings; }
+    const QString& configPath() const { return m_context.configPath(); }
+    const ProgramLocations& locations() const { return m_context.locations(); }
     bool shiftForClose() const { return m_shiftForClose; }
 
     // Closes and opens the connection again, with the start-up checks (also
@@ -116,10 +85,8 @@ private:
     void showUser();
     void onSessionEnding();
 
-    QString m_executablePath;
-    ProgramLocations m_locations;
-    QString m_configPath;
-    ConnectionSettings m_settings;
+    ProgramContext& m_context;
+    ConnectionSettings& m_settings;
     bool m_shiftForClose = false;
     bool m_terminated = false;
     bool m_constructed = false;  // start-up of the constructor done
@@ -127,10 +94,10 @@ private:
     bool m_closingByEsc = false;
     bool m_escShift = false;
 
-    fb::Connection m_database;
+    fb::Connection& m_database;  // the context's
+    TUzivatel& m_uzivatel;       // the context's
     fb::Transaction m_transaction;  // server defaults, made no-wait
     fb::Query m_query;
-    TUzivatel m_uzivatel;
 
 public:
     QFrame* pnlProgramName = nullptr;

@@ -168,21 +168,23 @@ int main(int argc, char** argv)
         return 0;
 
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Quendel - Lindavo"));
-    startupCalls().migrate = [](TfrmMain& main) {
+    // The program's configuration, connection and user, for every window.
+    ProgramContext context(exe);
+    context.startup.migrate = [](TfrmMain& main) {
         TfrmUpdate window(main.IBDatabase(), SupportedVersion());
         if (!window.packageUsable())
             return false;
         window.exec();
         return true;
     };
-    startupCalls().login = [](TfrmMain& main) { return Login(main.Uzivatel()); };
-    InstallWindowTargets();
+    context.startup.login = [](TfrmMain& main) { return Login(main.Uzivatel()); };
+    InstallWindowTargets(context.targets);
     // Outlives the main window: closing the program stops a running backup
     // here and waits for it, before the database engine goes.
     TAutomaticBackup automaticBackup;
-    TAutomaticBackup::setInstance(&automaticBackup);
-    startupCalls().connected = [&automaticBackup](TfrmMain& main) { AutomaticBackupOnConnect(main, automaticBackup); };
-    const int exitCode = RunMainWindow(instance, exe);
-    startupCalls().connected = nullptr;
+    context.automaticBackup = &automaticBackup;
+    context.startup.connected = [&automaticBackup](TfrmMain& main) { AutomaticBackupOnConnect(main, automaticBackup); };
+    const int exitCode = RunMainWindow(instance, context);
+    context.startup.connected = nullptr;
     return exitCode;
 }

@@ -6,6 +6,7 @@
 #include "controls/DbGridQDL.h"
 #include "controls/IBComboBox.h"
 #include "controls/IBEdit.h"
+#include "controls/LookupBindings.h"
 #include "controls/QDLBtn.h"
 #include "forms/FormEditor.h"
 #include "forms/RegisterPanel.h"
@@ -119,19 +120,11 @@ void TfrmCAdresar::buildFilterStrip()
 
     eJazykovaKombinacia = new TIBComboBox(pFilter);
     eJazykovaKombinacia->setObjectName(QStringLiteral("eJazykovaKombinacia"));
-    eJazykovaKombinacia->setSTableName(QStringLiteral("jazykove_kombinacie"));
-    eJazykovaKombinacia->setSAppendFromField(QStringLiteral("skratka"));
-    eJazykovaKombinacia->setSKeyField(QStringLiteral("jedin"));
-    // Only the combinations that some contact has a rate for.
-    eJazykovaKombinacia->setSWhere(QStringLiteral("jedin in (select jazykova_kombinacia from kombinacie)"));
-    eJazykovaKombinacia->setSOrderBy(QStringLiteral("1"));
-    eJazykovaKombinacia->setSDistinct(false);
-    eJazykovaKombinacia->setSAutoAppend(true);
-    eJazykovaKombinacia->setSSearchIfFound(true);
+    // Only the combinations that some contact has a rate for; an unknown one
+    // simply filters nothing out, without a message.
+    BindCodeListLookup(eJazykovaKombinacia, CodeListTable::LanguageCombinations,
+                       QStringLiteral("jedin in (select jazykova_kombinacia from kombinacie)"));
     eJazykovaKombinacia->setSNotFoundErrorText(0);
-    eJazykovaKombinacia->setSetFocusIfNotFound(true);
-    eJazykovaKombinacia->setRequired(false);
-    eJazykovaKombinacia->setMaxLength(15);
     eJazykovaKombinacia->setDropDownCount(30);
     eJazykovaKombinacia->setSTimerInterval(500);
     eJazykovaKombinacia->setFixedWidth(150);

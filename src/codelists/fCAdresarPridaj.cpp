@@ -6,6 +6,7 @@
 #include "controls/IBEdit.h"
 #include "controls/IBMemo.h"
 #include "controls/InnerButton.h"
+#include "controls/LookupBindings.h"
 #include "controls/QDLBtn.h"
 #include "framework/Messages.h"
 #include "framework/SlotGuard.h"
@@ -49,14 +50,7 @@ TIBComboBox* usedValues(QWidget* parent, const char* name, const QString& column
 {
     auto* c = new TIBComboBox(parent);
     c->setObjectName(QString::fromLatin1(name));
-    c->setSTableName(QStringLiteral("adresar"));
-    c->setSAppendFromField(column);
-    c->setSKeyField(column);
-    c->setSDistinct(true);
-    c->setSWhere(where);
-    c->setSOrderBy(QStringLiteral("1"));
-    c->setSAutoAppend(true);
-    c->setSSearchIfFound(false);
+    BindUsedValuesLookup(c, QStringLiteral("adresar"), column, where);
     c->setMaxLength(50);
     c->setGeometry(x, y, width, 21);
     return c;
@@ -134,15 +128,7 @@ void TfrmCAdresarPridaj::buildControls()
     y += kRow;
     eDBPravnaForma = new TIBComboBox(this);
     eDBPravnaForma->setObjectName(QStringLiteral("eDBPravnaForma"));
-    eDBPravnaForma->setSTableName(QStringLiteral("ponuky"));
-    eDBPravnaForma->setSAppendFromField(QStringLiteral("text"));
-    eDBPravnaForma->setSKeyField(QStringLiteral("cislo"));
-    eDBPravnaForma->setSWhere(QStringLiteral("zaradenie='pravna_forma'"));
-    eDBPravnaForma->setSOrderBy(QStringLiteral("text"));
-    eDBPravnaForma->setSAutoAppend(true);
-    eDBPravnaForma->setSSearchIfFound(true);
-    eDBPravnaForma->setSNotFoundErrorText(1019);
-    eDBPravnaForma->setSetFocusIfNotFound(true);
+    BindChoiceListLookup(eDBPravnaForma, QStringLiteral("pravna_forma"), ChoiceOrder::ByText);
     eDBPravnaForma->setRequired(true);
     eDBPravnaForma->setGeometry(kControlX, y, 200, 21);
     label(this, QStringLiteral("Právna forma:"), y, eDBPravnaForma);

@@ -1,10 +1,12 @@
 #include "codelists/fCKombinaciePridaj.h"
 
 #include "codelists/AdresarSql.h"
+#include "codelists/fCJazykoveKombinacie.h"
 #include "controls/DbGridQDL.h"
 #include "controls/IBComboBox.h"
 #include "controls/IBCurrencyEdit.h"
 #include "controls/IBMemo.h"
+#include "controls/LookupBindings.h"
 #include "controls/QDLBtn.h"
 #include "forms/RegisterPanel.h"
 #include "framework/Messages.h"
@@ -30,17 +32,10 @@ QLabel* label(QWidget* parent, const QString& text, QWidget* buddy)
     return l;
 }
 
-TIBComboBox* lookup(QWidget* parent, const char* name, const QString& table, const QString& field,
-                    const QString& key, int maxLength)
+TIBComboBox* combo(QWidget* parent, const char* name)
 {
     auto* c = new TIBComboBox(parent);
     c->setObjectName(QString::fromLatin1(name));
-    c->setSTableName(table);
-    c->setSAppendFromField(field);
-    c->setSKeyField(key);
-    c->setSOrderBy(QStringLiteral("1"));
-    c->setSAutoAppend(true);
-    c->setMaxLength(maxLength);
     return c;
 }
 
@@ -58,12 +53,6 @@ TQDLColumn column(const char* field, const QString& title, int width, Qt::Alignm
 }
 
 }  // namespace
-
-std::function<void(TFormDetails&)>& TfrmCKombinaciePridaj::languageCombinations()
-{
-    static std::function<void(TFormDetails&)> window;
-    return window;
-}
 
 TfrmCKombinaciePridaj::TfrmCKombinaciePridaj(QWidget* parent)
     : TFormEditor(NextButton::Yes, parent)
@@ -101,11 +90,8 @@ void TfrmCKombinaciePridaj::buildControls()
     // The label column fits "Merná jednotka:"; the amount edit is 121 wide at
     // least, the currency sits after it.
     constexpr int x = 112, w = 180, amountWidth = 121;
-    eDBNazov = lookup(this, "eDBNazov", QStringLiteral("JAZYKOVE_KOMBINACIE"), QStringLiteral("SKRATKA"),
-                      QStringLiteral("JEDIN"), 15);
-    eDBNazov->setSSearchIfFound(true);
-    eDBNazov->setSNotFoundErrorText(1019);
-    eDBNazov->setSetFocusIfNotFound(true);
+    eDBNazov = combo(this, "eDBNazov");
+    BindCodeListLookup(eDBNazov, CodeListTable::LanguageCombinations);
     eDBNazov->setRequired(true);
     eDBNazov->setGeometry(x, 8, w, 21);
     label(this, QStringLiteral("Jaz. komb.:"), eDBNazov);
@@ -120,18 +106,15 @@ void TfrmCKombinaciePridaj::buildControls()
     eDBCena->setGeometry(x, 34, amountWidth, 21);
     label(this, QStringLiteral("Cena za MJ:"), eDBCena);
 
-    eDBMena = lookup(this, "eDBMena", QStringLiteral("kombinacie"), QStringLiteral("mena"), QStringLiteral("mena"), 5);
-    eDBMena->setSDistinct(true);
-    eDBMena->setSSearchIfFound(false);
+    eDBMena = combo(this, "eDBMena");
+    BindUsedValuesLookup(eDBMena, QStringLiteral("kombinacie"), QStringLiteral("mena"));
+    eDBMena->setMaxLength(5);
     eDBMena->setCharCase(TIBComboBox::ecUpperCase);
     eDBMena->setRequired(true);
     eDBMena->setGeometry(x + amountWidth + 4, 34, w - amountWidth - 4, 21);
 
-    eDBMJ = lookup(this, "eDBMJ", QStringLiteral("MERNE_JEDNOTKY"), QStringLiteral("SKRATKA"), QStringLiteral("JEDIN"),
-                   15);
-    eDBMJ->setSSearchIfFound(true);
-    eDBMJ->setSNotFoundErrorText(1019);
-    eDBMJ->setSetFocusIfNotFound(true);
+    eDBMJ = combo(this, "eDBMJ");
+    BindCodeListLookup(eDBMJ, CodeListTable::Units);
     eDBMJ->setRequired(true);
     eDBMJ->setGeometry(x, 60, w, 21);
     label(this, QStringLiteral("Merná jednotka:"), eDBMJ);
@@ -221,11 +204,11 @@ void TfrmCKombinaciePridaj::ShowPriceHistory()
 
 void TfrmCKombinaciePridaj::pickLanguageCombination()
 {
-    if (!languageCombinations())
-        return;
+    // The language combinations' own window (Ctrl+Enter or a double click on
+    // eDBNazov), in select mode on the combination shown.
     TFormDetails d;
     InitDetails(d, TFormDetails::Select, {}, eDBNazov->SKeyValue());
-    languageCombinations()(d);
+    RunCJazykoveKombinacie(d);
     if (d.result() == TFormDetails::ResultOk && IsSetValue(d.Current)) {
         eDBNazov->FindIt(d.Current);
         ShowPriceHistory();

@@ -25,12 +25,6 @@ public:
     explicit TfrmCKombinaciePridaj(QWidget* parent = nullptr);
     ~TfrmCKombinaciePridaj() override;
 
-    // The language combinations' own window, opened from eDBNazov (Ctrl+Enter
-    // or a double click): gets the call record (select mode, Current = the
-    // combination shown) and leaves the chosen one in Current with result 1.
-    // Installed by the module of that window; nothing happens without it.
-    static std::function<void(TFormDetails&)>& languageCombinations();
-
     TIBComboBox* eDBNazov;
     TIBCurrencyEdit* eDBCena;
     TIBComboBox* eDBMena;

@@ -6,6 +6,7 @@
 #include "codelists/fCUzivateliaPridaj.h"
 #include "controls/DbGridQDL.h"
 #include "controls/IBEdit.h"
+#include "framework/AppContext.h"
 #include "framework/Dialogs.h"
 #include "framework/Messages.h"
 
@@ -28,8 +29,10 @@ TfrmCUzivatelia::TfrmCUzivatelia(QWidget* parent)
     btnRefreshFilter = AddRefreshFilterButton();
     // Only administrators open this list.
     SetEditor([](TFormDetails& d) { RunCUzivateliaPridaj(d, true); });
-    panel->deleteWrap = [](fb::Transaction& transaction, const std::function<void()>& runDelete) {
-        CheckSessionUser(transaction, /*administrator=*/true);
+    // A delete that would leave no valid administrator is refused (message
+    // 2005, TNoAdministratorLeft) and deletes nothing.
+    panel->deleteWrap = [this](fb::Transaction& transaction, const std::function<void()>& runDelete) {
+        CheckSessionUser(AppContext::of(this), transaction, /*administrator=*/true);
         KeepValidAdministrator(transaction, runDelete);
     };
     gr1->OnDrawColumnCell = [this](QPainter*, const QRect&, int, const TQDLColumn&,
@@ -38,16 +41,6 @@ TfrmCUzivatelia::TfrmCUzivatelia(QWidget* parent)
         colors.bold = model->fieldValue(state.row, QStringLiteral("SPRAVCA")).toInt() == 1;
         colors.strikeOut = model->fieldValue(state.row, QStringLiteral("PLATNY")).toInt() == 0;
     };
-}
-
-bool TfrmCUzivatelia::DeleteAction()
-{
-    try {
-        return TFormRegister::DeleteAction();
-    } catch (const TNoAdministratorLeft&) {
-        ErrMessage(2005, msg::Warning);
-        return false;
-    }
 }
 
 void RunCUzivatelia(TFormDetails& details)

@@ -15,10 +15,6 @@ public:
     TIBEdit* eMeno = nullptr;
     TIBEdit* eSkratka = nullptr;
     TQDLBtn* btnRefreshFilter = nullptr;
-
-    // A delete that would leave no valid administrator is refused (message
-    // 2005) and deletes nothing.
-    bool DeleteAction() override;
 };
 
 // Runs the code list with the call record (the main window: browse mode).

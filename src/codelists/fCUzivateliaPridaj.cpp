@@ -13,6 +13,11 @@
 
 #include <QGroupBox>
 
+void TNoAdministratorLeft::show() const
+{
+    ErrMessage(2005, msg::Warning);
+}
+
 int ValidAdministrators(fb::Transaction& transaction)
 {
     fb::Query q(transaction);
@@ -152,11 +157,7 @@ void TfrmCUzivateliaPridaj::Zapis(QPushButton* originator)
         eHeslo->setFocus();
         return;
     }
-    try {
-        Save(originator);
-    } catch (const TNoAdministratorLeft&) {
-        ErrMessage(2005, msg::Warning);
-    }
+    Save(originator);
 }
 
 void TfrmCUzivateliaPridaj::SaveRecord(fb::Transaction& transaction, bool isNew)

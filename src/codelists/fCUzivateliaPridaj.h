@@ -1,9 +1,9 @@
 #pragma once
 
 #include "forms/FormEditor.h"
+#include "framework/DbOperation.h"
 
 #include <functional>
-#include <stdexcept>
 
 class QGroupBox;
 class TIBCheckBox;
@@ -12,10 +12,12 @@ class TIBEdit;
 // The program must keep a user who may log in and manage the users: a change
 // (a delete, an administrator's rights or access taken away) that would leave
 // no valid administrator where there was one is refused with this exception,
-// thrown inside the change's transaction so that it rolls back.
-class TNoAdministratorLeft : public std::runtime_error {
+// thrown inside the change's transaction so that it rolls back (and the
+// runner tells the user).
+class TNoAdministratorLeft : public RefusedWork {
 public:
-    TNoAdministratorLeft() : std::runtime_error("no valid administrator would be left") {}
+    TNoAdministratorLeft() : RefusedWork("no valid administrator would be left") {}
+    void show() const override;
 };
 
 // The users who are administrators with valid access, counted in `transaction`.

@@ -11,6 +11,7 @@
 #include "framework/TextHelpers.h"
 #include "framework/UiHelpers.h"
 #include "framework/TransactionHelpers.h"
+#include "framework/AppContext.h"
 #include "framework/WaitPlease.h"
 
 #include <QApplication>
@@ -202,7 +203,7 @@ QString TDbGridQDL::transferToTempSpracuj(const QString& field)
     const QString key = NewGuidText();
     const bool byKey = field.compare(KeyField(), Qt::CaseInsensitive) == 0;
     const auto keys = gridModel()->checkedList().keys();
-    auto transaction = NewTransaction(false, true);
+    auto transaction = NewTransaction(AppContext::of(this).connection(), false, true);
     try {
         transaction->start();
         WriteTempSpracuj(*transaction, key, qsizetype(keys.size()), [&](qsizetype k) {

@@ -4,7 +4,7 @@
 #include "fb/Error.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
-#include "framework/MainConnection.h"
+#include "framework/AppContext.h"
 #include "framework/Messages.h"
 #include "framework/SettingsRoots.h"
 #include "framework/SlotGuard.h"
@@ -441,7 +441,7 @@ bool TIBComboBox::IsUnique()
 fb::Query& TIBComboBox::query(Op op)
 {
     if (!m_transaction) {
-        fb::Connection& connection = m_database ? *m_database : mainConnection();
+        fb::Connection& connection = m_database ? *m_database : AppContext::of(this).connection();
         m_transaction = std::make_unique<fb::Transaction>(connection, TransactionParams(true, true));
     }
     if (!m_transaction->isActive())
@@ -468,12 +468,15 @@ bool TIBComboBox::runLookup(const LookupFailure& failure, const std::function<vo
     try {
         WaitCursor wait;
         if (!m_database)
-            ReopenMainConnectionIfLost();
+            AppContext::of(this).reopenIfLost();
         work();
         return true;
     } catch (const fb::Error& e) {
         if (failure.rollback)
             rollbackRetaining();
+        // The next look-up on this window's connection reconnects.
+        if (e.kind() == fb::ErrorKind::ConnectionLost && !m_database)
+            AppContext::of(this).markConnectionLost();
         // One action of the user runs several lookups of the same text; the
         // client layer's refusal of it is told once.
         if (e.kind() == fb::ErrorKind::Client && m_clientRefusalShown && m_userActions > 0)

@@ -2,7 +2,7 @@
 
 #include "controls/InnerButton.h"
 #include "fb/Error.h"
-#include "framework/MainConnection.h"
+#include "framework/AppContext.h"
 #include "framework/Messages.h"
 #include "framework/UiHelpers.h"
 
@@ -75,12 +75,17 @@ bool TIBEdit::CheckValue()
 
 std::optional<bool> TIBEdit::isDuplicate()
 {
-    fb::Connection& connection = m_database ? *m_database : mainConnection();
+    AppContext* context = m_database ? nullptr : &AppContext::of(this);
+    fb::Connection& connection = context ? context->connection() : *m_database;
     UniqueTestSetup setup = m_unique;
     setup.onlyNumbers = m_onlyNumbers;
     try {
+        if (context)
+            context->reopenIfLost();
         return FindDuplicate(connection, setup, text());
     } catch (const fb::Error& e) {
+        if (context && e.kind() == fb::ErrorKind::ConnectionLost)
+            context->markConnectionLost();
         if (ReportLookupError(e, {objectName() + QStringLiteral(": Error in \"IsUnique\" function"),
                                   BuildUniqueTestSql(setup, text()).text()}))
             return std::nullopt;

@@ -3,6 +3,7 @@
 #include "controls/DbGridQDL.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
+#include "framework/AppContext.h"
 #include "framework/DbOperation.h"
 #include "framework/Messages.h"
 #include "framework/TransactionHelpers.h"
@@ -157,10 +158,11 @@ void execute(fb::Transaction& transaction, const QString& sql, const QVariantMap
 
 }  // namespace
 
-bool ExecInNewTransaction(const QString& sql, const QVariantMap& params)
+bool ExecInNewTransaction(AppContext& context, const QString& sql, const QVariantMap& params)
 {
     // No-wait, like every transaction of the program: a record another
     // workstation holds is reported at once instead of hanging the window.
-    return RunInTransaction(TransactionParams(false, false),
-                            [&](fb::Transaction& transaction) { execute(transaction, sql, params); });
+    return RunInTransaction(context, TransactionParams(false, false),
+                            [&](fb::Transaction& transaction) { execute(transaction, sql, params); })
+           == TransactionOutcome::Committed;
 }

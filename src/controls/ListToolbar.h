@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class AppContext;
 class QAction;
 class QKeyEvent;
 class QToolBar;
@@ -86,7 +87,6 @@ void UpdateMarkedOnlyButton(TDbGridQDL* grid, QAction* btnOznacene);
 // `params` receives the values of parameters the text uses (text keys).
 // Empty when the current record's key cannot be read: nothing would identify it.
 QString DeleteStatement(TDbGridQDL* grid, const QString& table, const QString& extra, QVariantMap* params = nullptr);
-// Runs one statement in its own write transaction on the main connection. On a
-// database error: rolls back, lets the error translation report it, raises it
-// again when that does not handle it, and returns false.
-bool ExecInNewTransaction(const QString& sql, const QVariantMap& params = {});
+// Runs one statement in its own write transaction on the context's connection
+// (RunInTransaction); true when it committed.
+bool ExecInNewTransaction(AppContext& context, const QString& sql, const QVariantMap& params = {});

@@ -4,6 +4,7 @@
 #include "fb/Connection.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
+#include "framework/AppContext.h"
 #include "framework/DbOperation.h"
 #include "framework/TransactionHelpers.h"
 
@@ -88,7 +89,7 @@ void WriteTempSpracuj(fb::Transaction& transaction, const QString& setKey, qsize
 bool MarkedToTempSpracuj(TDbGridQDL* grid, const QString& key, bool allWhenNone)
 {
     bool wrote = false;
-    const bool ok = RunInTransaction([&](fb::Transaction& transaction) {
+    const TransactionOutcome outcome = RunInTransaction(AppContext::of(grid), [&](fb::Transaction& transaction) {
         {
             // An earlier set of this connection under the same key is replaced.
             fb::Query query(transaction);
@@ -115,7 +116,7 @@ bool MarkedToTempSpracuj(TDbGridQDL* grid, const QString& key, bool allWhenNone)
             wrote = false;
         }
     });
-    return ok && wrote;
+    return outcome == TransactionOutcome::Committed && wrote;
 }
 
 int CleanStaleTempSpracuj(fb::Connection& connection)

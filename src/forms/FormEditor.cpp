@@ -11,6 +11,7 @@
 #include "fb/Error.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
+#include "framework/AppContext.h"
 #include "framework/DbOperation.h"
 #include "framework/Dialogs.h"
 #include "framework/Messages.h"
@@ -96,14 +97,16 @@ bool TFormEditor::loadCurrent()
 {
     bool found = false;
     const bool check = !recordTable().isEmpty();
-    if (!RunInTransaction(
+    if (RunInTransaction(
+            AppContext::of(this),
             [&](fb::Transaction& tr) {
                 found = LoadRecord(tr);
                 // What the check compares with, read in the same snapshot as the controls.
                 if (found && check)
                     found = readRow(tr, false, m_loadedRow);
             },
-            true))
+            true)
+        != TransactionOutcome::Committed)
         return false;
     m_captureAtShow = found && check;
     if (!found)
@@ -137,8 +140,9 @@ void TFormEditor::Save(QPushButton* originator)
     const bool check = !isNew && !m_loadedRow.isEmpty();
     for (;;) {
         SaveConflict conflict;
-        const bool committed = RunInTransaction([&](fb::Transaction& tr) {
-            CheckSessionUser(tr, savingNeedsAdministrator());
+        AppContext& context = AppContext::of(this);
+        const bool committed = RunInTransaction(context, [&](fb::Transaction& tr) {
+            CheckSessionUser(context, tr, savingNeedsAdministrator());
             if (isNew) {
                 fb::Query q(tr);
                 Current = NextGeneratorValue(sequenceName(), q);
@@ -146,7 +150,7 @@ void TFormEditor::Save(QPushButton* originator)
             if (check && !rowUnchanged(tr, conflict))
                 return;  // nothing written
             SaveRecord(tr, isNew);
-        });
+        }) == TransactionOutcome::Committed;
         if (committed && conflict.theirs.isEmpty()) {
             restore.saved = true;
             break;

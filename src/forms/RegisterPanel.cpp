@@ -6,7 +6,7 @@
 #include "forms/FormUni.h"
 #include "forms/FormViewer.h"
 #include "framework/DbOperation.h"
-#include "framework/MainConnection.h"
+#include "framework/AppContext.h"
 #include "framework/Messages.h"
 #include "framework/Session.h"
 #include "framework/SlotGuard.h"
@@ -33,7 +33,7 @@ const QString kJedin = QStringLiteral("JEDIN");
 
 RegisterRefresh::RegisterRefresh(TDbGridQDL* grid, QStringList selectList, QString mainTable)
     : m_grid(grid), m_selectList(std::move(selectList)), m_mainTable(std::move(mainTable)),
-      m_transaction(NewTransaction(true, true)), m_query(NewQuery(*m_transaction))
+      m_transaction(NewTransaction(AppContext::of(grid).connection(), true, true)), m_query(NewQuery(*m_transaction))
 {
 }
 
@@ -87,7 +87,7 @@ bool RegisterRefresh::Refresh()
     QVariant remembered;
     if (m_grid->isOpen() && !m_grid->isEmpty())
         remembered = m_grid->fieldValue(kJedin);
-    return RunInKeptTransaction(*m_transaction, [&] {
+    return RunInKeptTransaction(AppContext::of(m_grid), *m_transaction, [&] {
         StartReadCommitted(*m_transaction);
         QVariantMap params;
         m_query->setSql(BuildSql(&params));
@@ -97,7 +97,7 @@ bool RegisterRefresh::Refresh()
             afterOpen();
         if (remembered.isValid())
             m_grid->Locate(kJedin, remembered);
-    });
+    }) == TransactionOutcome::Committed;
 }
 
 void RegisterRefresh::MarkedOnlyAction(bool byWindow)
@@ -183,14 +183,15 @@ bool DeleteRecords(TDbGridQDL* grid, const QString& table, const QString& extra,
             if (RedMessageDlg(question, msg::Confirmation, {msg::Yes, msg::No}, 0, msg::Yes) == msg::Yes) {
                 // The statement is built first: beyond 500 marks it fills
                 // TEMP_SPRACUJ (committed), which the delete must see.
-                fb::Transaction transaction(mainConnection(), TransactionParams(false, false));
-                RunInKeptTransaction(transaction, [&] {
+                AppContext& context = AppContext::of(grid);
+                fb::Transaction transaction(context.connection(), TransactionParams(false, false));
+                RunInKeptTransaction(context, transaction, [&] {
                     QVariantMap params;
                     const QString sql = DeleteStatement(grid, table, extra, &params);
                     if (sql.isEmpty())
                         return;
                     transaction.start();
-                    CheckSessionUser(transaction);
+                    CheckSessionUser(context, transaction);
                     const auto runDelete = [&] {
                         fb::Query query(transaction);
                         query.setSql(sql);

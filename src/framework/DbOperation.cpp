@@ -2,11 +2,14 @@
 
 #include "fb/Error.h"
 #include "fb/Transaction.h"
+#include "framework/AppContext.h"
 #include "framework/ErrorTranslation.h"
-#include "framework/MainConnection.h"
 #include "framework/Messages.h"
 #include "framework/Session.h"
+#include "framework/SlotGuard.h"
 #include "framework/TransactionHelpers.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -22,43 +25,61 @@ void rollbackQuietly(fb::Transaction& transaction)
 
 }  // namespace
 
-bool RunInKeptTransaction(fb::Transaction& transaction, const std::function<void()>& work)
+TransactionOutcome RunInKeptTransaction(AppContext& context, fb::Transaction& transaction,
+                                        const std::function<void()>& work)
 {
+    const bool onContextConnection = context.hasConnection() && &transaction.connection() == &context.connection();
     try {
         // The user repeats what a lost connection interrupted: it runs on the
         // connection opened again.
-        if (hasMainConnection() && &transaction.connection() == &mainConnection())
-            ReopenMainConnectionIfLost();
+        if (onContextConnection)
+            context.reopenIfLost();
         work();
-        return true;
+        return TransactionOutcome::Committed;
     } catch (const fb::Error& e) {
         rollbackQuietly(transaction);
-        if (TranslateDbError(e) == 0)
-            throw;
-        return false;
+        // The next unit of work reconnects.
+        if (e.kind() == fb::ErrorKind::ConnectionLost && onContextConnection)
+            context.markConnectionLost();
+        if (TranslateDbError(e) != 0)
+            return TransactionOutcome::Reported;
+        reportUnexpectedError(std::current_exception());
+        return TransactionOutcome::Raised;
     } catch (const SessionRefused& e) {
         rollbackQuietly(transaction);
         RedMessageDlg(e.text(), msg::Warning, {msg::OK}, 0, msg::OK);
-        if (sessionLoginAgain())
-            sessionLoginAgain()();
-        return false;
+        context.offerLoginAgain();
+        return TransactionOutcome::Reported;
+    } catch (const RefusedWork& refusal) {
+        rollbackQuietly(transaction);
+        refusal.show();
+        return TransactionOutcome::Reported;
     } catch (...) {
         rollbackQuietly(transaction);
-        throw;
+        reportUnexpectedError(std::current_exception());
+        return TransactionOutcome::Raised;
     }
 }
 
-bool RunInTransaction(const QStringList& params, const std::function<void(fb::Transaction&)>& work)
+TransactionOutcome RunInTransaction(AppContext& context, const QStringList& params,
+                                    const std::function<void(fb::Transaction&)>& work)
 {
-    fb::Transaction transaction(mainConnection(), params);
-    return RunInKeptTransaction(transaction, [&] {
+    if (!context.hasConnection()) {
+        reportUnexpectedError(std::make_exception_ptr(std::logic_error("No database connection to work on")));
+        return TransactionOutcome::Raised;
+    }
+    fb::Transaction transaction(context.connection(), params);
+    return RunInKeptTransaction(context, transaction, [&] {
         transaction.start();
         work(transaction);
-        transaction.commit();
+        // `work` may have rolled back itself (a check found nothing to do).
+        if (transaction.isActive())
+            transaction.commit();
     });
 }
 
-bool RunInTransaction(const std::function<void(fb::Transaction&)>& work, bool readOnly)
+TransactionOutcome RunInTransaction(AppContext& context, const std::function<void(fb::Transaction&)>& work,
+                                    bool readOnly)
 {
-    return RunInTransaction(TransactionParams(readOnly, true), work);
+    return RunInTransaction(context, TransactionParams(readOnly, true), work);
 }

@@ -3,6 +3,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <stdexcept>
+
+class AppContext;
 
 namespace fb {
 class Transaction;
@@ -11,18 +14,40 @@ class Transaction;
 // The one way a window runs a unit of work on the database.
 //
 // An error of the database is rolled back and handed to the error
-// translation; what the translation reports gives `false` (the window stays
-// usable, nothing was kept), what it does not know is raised again for the
-// unexpected-error handler. A user whose rights were taken away meanwhile
-// (SessionRefused) is told so and offered the login again: false. Any other exception rolls back and propagates.
+// translation: what it reports gives Reported (the window stays usable,
+// nothing was kept). A user whose rights were taken away meanwhile
+// (SessionRefused) is told so and offered the login again, and a rule of the
+// program the work refuses to break (RefusedWork) is shown: Reported. Anything
+// else (an error the translation does not know, any other exception) is
+// rolled back and handed to the unexpected-error handler (SlotGuard.h):
+// Raised. Nothing leaves the runner, and nothing is shown twice.
+enum class TransactionOutcome {
+    Committed,  // the work finished (and, for a new transaction, was committed)
+    Reported,   // rolled back; the user was told why
+    Raised,     // rolled back; the unexpected-error handler has it
+};
 
-// A new transaction on the main connection with these parameter lines
-// (TransactionParams): started, `work`, committed. True when committed.
-bool RunInTransaction(const QStringList& params, const std::function<void(fb::Transaction&)>& work);
+// A refusal that `work` raises on purpose (a rule of the program kept, not an
+// error of the database): the runner rolls back, shows it and gives Reported.
+class RefusedWork : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    // Tells the user why nothing was done.
+    virtual void show() const = 0;
+};
+
+// A new transaction on the context's connection with these parameter lines
+// (TransactionParams): started, `work`, committed (unless `work` rolled it
+// back itself: a check found that nothing may be written).
+TransactionOutcome RunInTransaction(AppContext& context, const QStringList& params,
+                                    const std::function<void(fb::Transaction&)>& work);
 // The usual case: read-committed, read-write or read-only.
-bool RunInTransaction(const std::function<void(fb::Transaction&)>& work, bool readOnly = false);
+TransactionOutcome RunInTransaction(AppContext& context, const std::function<void(fb::Transaction&)>& work,
+                                    bool readOnly = false);
 
 // `work` on a transaction the caller keeps (a register's read transaction
 // that stays open between refreshes): no start or commit here; on an error
-// the transaction is rolled back when active. True when `work` finished.
-bool RunInKeptTransaction(fb::Transaction& transaction, const std::function<void()>& work);
+// the transaction is rolled back when active. When the transaction runs on
+// the context's connection and that was lost, it is reopened first.
+TransactionOutcome RunInKeptTransaction(AppContext& context, fb::Transaction& transaction,
+                                        const std::function<void()>& work);

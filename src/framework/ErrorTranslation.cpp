@@ -1,7 +1,6 @@
 #include "framework/ErrorTranslation.h"
 
 #include "fb/Error.h"
-#include "framework/MainConnection.h"
 #include "framework/Messages.h"
 
 #include <algorithm>
@@ -61,8 +60,9 @@ int TranslateDbError(const std::exception& error)
         }
         return 0;
     case fb::ErrorKind::ConnectionLost:
-        // One message for every way a link breaks; the next action reconnects.
-        markMainConnectionLost();
+        // One message for every way a link breaks. The runner (or the
+        // control) that met it marks its context's connection lost, and the
+        // next action there reconnects.
         RedMessageDlg(kConnectionLostText, msg::Error, {msg::OK}, 0, msg::OK);
         return int(fb::codes::ConnectionLost);
     case fb::ErrorKind::Other:

@@ -2,27 +2,8 @@
 
 #include "fb/Query.h"
 #include "fb/Transaction.h"
+#include "framework/AppContext.h"
 #include "framework/TransactionHelpers.h"
-
-namespace {
-
-QVariant& currentUser()
-{
-    static QVariant user;
-    return user;
-}
-
-}  // namespace
-
-void setSessionUser(const QVariant& jedin)
-{
-    currentUser() = jedin;
-}
-
-QVariant sessionUser()
-{
-    return currentUser();
-}
 
 void SetHistoryUser(fb::Connection& connection, const QString& abbreviation)
 {
@@ -53,9 +34,9 @@ QString SessionRefused::text() const
                                 "Prihláste sa znova.");
 }
 
-void CheckSessionUser(fb::Transaction& transaction, bool administrator)
+void CheckSessionUser(const AppContext& context, fb::Transaction& transaction, bool administrator)
 {
-    const QVariant user = currentUser();
+    const QVariant user = context.user();
     if (!user.isValid() || user.isNull())
         return;
     fb::Query q(transaction);
@@ -69,10 +50,4 @@ void CheckSessionUser(fb::Transaction& transaction, bool administrator)
         throw SessionRefused(false);
     if (administrator && !isAdministrator)
         throw SessionRefused(true);
-}
-
-std::function<void()>& sessionLoginAgain()
-{
-    static std::function<void()> login;
-    return login;
 }

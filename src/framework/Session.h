@@ -6,20 +6,17 @@
 #include <functional>
 #include <stdexcept>
 
+class AppContext;
+
 namespace fb {
 class Connection;
 class Transaction;
 }
 
-// Who is logged in on the main connection. Rights change while a user works
-// (an administrator at another workstation takes them away): every action
-// that writes asks the database again, in its own transaction, whether the
-// user still may.
-
-// The logged-in user's record number; null when nobody is (tools and tests
-// that never log in: nothing is checked then).
-void setSessionUser(const QVariant& jedin);
-QVariant sessionUser();
+// Who is logged in is the application context's user (AppContext.h). Rights
+// change while a user works (an administrator at another workstation takes
+// them away): every action that writes asks the database again, in its own
+// transaction, whether the user still may.
 
 // Who the job history names for the changes made over `connection`: the
 // logged-in user's abbreviation. Kept by the attachment, so it is set again
@@ -40,10 +37,7 @@ private:
     bool m_administrator;
 };
 
-// Throws SessionRefused when the logged-in user is no longer valid, or not an
+// Throws SessionRefused when the context's user is no longer valid, or not an
 // administrator when `administrator`. Reads in `transaction`, so the check and
 // the write it guards see the same database.
-void CheckSessionUser(fb::Transaction& transaction, bool administrator = false);
-
-// Offers the login again after a refusal; the main window installs it.
-std::function<void()>& sessionLoginAgain();
+void CheckSessionUser(const AppContext& context, fb::Transaction& transaction, bool administrator = false);

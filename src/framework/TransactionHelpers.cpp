@@ -3,7 +3,6 @@
 #include "fb/Error.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
-#include "framework/MainConnection.h"
 
 #include <QRegularExpression>
 
@@ -18,9 +17,9 @@ QStringList TransactionParams(bool readOnly, bool readCommitted)
     return lines;
 }
 
-std::unique_ptr<fb::Transaction> NewTransaction(bool readOnly, bool readCommitted)
+std::unique_ptr<fb::Transaction> NewTransaction(fb::Connection& connection, bool readOnly, bool readCommitted)
 {
-    return std::make_unique<fb::Transaction>(mainConnection(), TransactionParams(readOnly, readCommitted));
+    return std::make_unique<fb::Transaction>(connection, TransactionParams(readOnly, readCommitted));
 }
 
 std::unique_ptr<fb::Query> NewQuery(fb::Transaction& transaction)

@@ -6,12 +6,13 @@
 #include <memory>
 
 namespace fb {
+class Connection;
 class Query;
 class Transaction;
 }  // namespace fb
 
-// Short transactions on the main connection (framework/MainConnection.h). Every
-// set made here is no-wait, so a lock conflict fails at once instead of hanging.
+// Short transactions. Every set made here is no-wait, so a lock conflict fails
+// at once instead of hanging.
 
 // read only / read committed -> the parameter lines, in the server's words:
 //   yes/yes: read_committed, rec_version, read, nowait
@@ -20,8 +21,8 @@ class Transaction;
 //   no/no:   write, nowait
 QStringList TransactionParams(bool readOnly, bool readCommitted);
 
-// A new inactive transaction on the main connection; the caller owns it.
-std::unique_ptr<fb::Transaction> NewTransaction(bool readOnly, bool readCommitted);
+// A new inactive transaction on `connection`; the caller owns it.
+std::unique_ptr<fb::Transaction> NewTransaction(fb::Connection& connection, bool readOnly, bool readCommitted);
 
 // A new query bound to the transaction (and so to its database). fb::Query is
 // not a QObject, so there is no owner or object name: the caller owns it.

@@ -5,27 +5,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace {
-TAutomaticBackup* g_instance = nullptr;
-}
-
 TAutomaticBackup::TAutomaticBackup(QObject* parent) : QObject(parent) {}
 
 TAutomaticBackup::~TAutomaticBackup()
 {
     stop();
-    if (g_instance == this)
-        g_instance = nullptr;
-}
-
-TAutomaticBackup* TAutomaticBackup::instance()
-{
-    return g_instance;
-}
-
-void TAutomaticBackup::setInstance(TAutomaticBackup* runner)
-{
-    g_instance = runner;
 }
 
 void TAutomaticBackup::join()

@@ -38,10 +38,6 @@ public:
     // True once stop() asked (the worker sees it at its next block of data).
     bool stopRequested() const { return m_cancel.load(); }
 
-    // The program's one, for the windows that must wait for it; null when none.
-    static TAutomaticBackup* instance();
-    static void setInstance(TAutomaticBackup* runner);
-
 signals:
     void started();
     void finished(const VerifiedBackup& result);

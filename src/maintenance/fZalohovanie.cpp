@@ -4,10 +4,10 @@
 #include "controls/IBMemo.h"
 #include "controls/ToolbarImages.h"
 #include "forms/FormUni.h"
+#include "framework/AppContext.h"
 #include "framework/Clock.h"
 #include "framework/DbOperation.h"
 #include "framework/ErrorTranslation.h"
-#include "framework/MainConnection.h"
 #include "framework/Messages.h"
 #include "framework/Session.h"
 #include "framework/SettingsRoots.h"
@@ -66,13 +66,12 @@ TfrmZalohovanie::TfrmZalohovanie(ZalohovanieEnvironment environment, QWidget* pa
 
 bool TfrmZalohovanie::automaticBackupRunning() const
 {
-    const TAutomaticBackup* automatic = TAutomaticBackup::instance();
-    return automatic && automatic->running();
+    return m_env.automaticBackup && m_env.automaticBackup->running();
 }
 
 void TfrmZalohovanie::waitForAutomaticBackup()
 {
-    TAutomaticBackup* automatic = TAutomaticBackup::instance();
+    TAutomaticBackup* automatic = m_env.automaticBackup;
     if (!automatic || !automatic->running())
         return;
     // A restore would replace the database under it, a backup of its own
@@ -281,6 +280,12 @@ bool TfrmZalohovanie::administratorLoggedIn()
         q.close();
         if (t.isActive())
             t.rollback();
+        // The next action on the program's connection reconnects.
+        const auto* error = dynamic_cast<const fb::Error*>(&e);
+        AppContext* context = AppContext::find(this);
+        if (error && error->kind() == fb::ErrorKind::ConnectionLost && context && context->hasConnection()
+            && &context->connection() == m_env.connection)
+            context->markConnectionLost();
         if (TranslateDbError(e) == 0)
             throw;
         return false;
@@ -403,8 +408,10 @@ void TfrmZalohovanie::Zalohuj()
     if (!fileNameAccepted())
         return;
     // A user whose access was taken away meanwhile is refused (and offered the login).
-    if (hasMainConnection() && mainConnection().isOpen()
-        && !RunInTransaction([](fb::Transaction& tr) { CheckSessionUser(tr); }, true))
+    AppContext* context = AppContext::find(this);
+    if (context && context->hasConnection() && context->connection().isOpen()
+        && RunInTransaction(*context, [&](fb::Transaction& tr) { CheckSessionUser(*context, tr); }, true)
+               != TransactionOutcome::Committed)
         return;
     const QString folder = eAdresar->text();
     if (!QFileInfo(folder).isDir()) {

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QGroupBox;
+class TAutomaticBackup;
 class QLabel;
 class QPushButton;
 class TIBEdit;
@@ -38,6 +39,9 @@ struct ZalohovanieEnvironment {
     std::function<void(const QString&)> logProblem;
     std::function<void()> closeConnection;   // closes the main connection
     std::function<void()> reopenConnection;  // opens it again, with the start-up checks and the login
+    // The program's automatic backup, which the window waits for while it
+    // runs; null when there is none.
+    TAutomaticBackup* automaticBackup = nullptr;
 };
 
 // Backs the database up into a file of the backups folder on this computer and

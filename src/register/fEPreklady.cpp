@@ -4,6 +4,7 @@
 #include "controls/DbGridQDL.h"
 #include "controls/IBComboBox.h"
 #include "controls/IBEdit.h"
+#include "controls/LookupBindings.h"
 #include "controls/QDLBtn.h"
 #include "forms/RegisterPanel.h"
 #include "framework/Clock.h"
@@ -75,23 +76,11 @@ std::vector<TQDLColumn> registerColumns()
     };
 }
 
-TIBComboBox* addressCombo(const QString& name, const QString& where)
+TIBComboBox* addressCombo(const QString& name, AddressSide side)
 {
     auto* c = new TIBComboBox;
     c->setObjectName(name);
-    c->setSTableName(QStringLiteral("adresar"));
-    c->setSKeyField(QStringLiteral("jedin"));
-    c->setSAppendFromField(QStringLiteral("nazov_uplny"));
-    c->setSOrderBy(QStringLiteral("nazov_uplny"));
-    c->setSWhere(where);
-    c->setSUseBasicASCIIColumn(true);
-    c->setSSearchIfFound(true);
-    c->setSAutoAppend(true);
-    c->setSetFocusIfNotFound(true);
-    c->setSNotFoundErrorText(1019);
-    c->setSTimerInterval(500);
-    c->setDropDownCount(30);
-    c->setMaxLength(75);
+    BindAddressLookup(c, side);
     return c;
 }
 
@@ -99,12 +88,8 @@ TIBComboBox* dateFilterCombo(const QString& name)
 {
     auto* c = new TIBComboBox;
     c->setObjectName(name);
-    c->setSTableName(QStringLiteral("ponuky"));
-    c->setSKeyField(QStringLiteral("cislo"));
-    c->setSAppendFromField(QStringLiteral("text"));
-    c->setSOrderBy(QStringLiteral("poradie"));
-    c->setSWhere(QStringLiteral("zaradenie='filter_datum'"));
-    c->setSAutoAppend(true);  // the filter is set by its key (FindIt)
+    // the filter is set by its key (FindIt)
+    BindChoiceListLookup(c, QStringLiteral("filter_datum"), ChoiceOrder::ByPosition);
     return c;
 }
 
@@ -217,8 +202,8 @@ void TfrmEPreklady::buildFilterPanel()
 {
     pnlFilter = new QWidget(this);
     pnlFilter->setObjectName(QStringLiteral("pnlFilter"));
-    eObjednavatel = addressCombo(QStringLiteral("eObjednavatel"), QStringLiteral("typ=0"));
-    ePrekladatel = addressCombo(QStringLiteral("ePrekladatel"), QStringLiteral("typ=1"));
+    eObjednavatel = addressCombo(QStringLiteral("eObjednavatel"), AddressSide::Customer);
+    ePrekladatel = addressCombo(QStringLiteral("ePrekladatel"), AddressSide::Translator);
     eZadanie = dateFilterCombo(QStringLiteral("eZadanie"));
     eDodanie = dateFilterCombo(QStringLiteral("eDodanie"));
     eOdoslanie = dateFilterCombo(QStringLiteral("eOdoslanie"));

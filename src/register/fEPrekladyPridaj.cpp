@@ -13,6 +13,7 @@
 #include "controls/IBEdit.h"
 #include "controls/IBMemo.h"
 #include "controls/IBTime.h"
+#include "controls/LookupBindings.h"
 #include "controls/QDLBtn.h"
 #include "framework/Clock.h"
 #include "framework/SlotGuard.h"
@@ -84,20 +85,6 @@ QToolButton* dotsButton(QWidget* parent, const char* name, int x, int y)
 void makeGrey(DataControl* control)
 {
     control->setReadOnly(true);
-}
-
-void setupLookup(TIBComboBox* c, const QString& table, const QString& key, const QString& key2,
-                 const QString& textColumn, const QString& orderBy, const QString& where, int maxLength)
-{
-    c->setSAutoAppend(true);
-    c->setSTableName(table);
-    c->setSKeyField(key);
-    if (!key2.isEmpty())
-        c->setSKeyField2(key2);
-    c->setSAppendFromField(textColumn);
-    c->setSOrderBy(orderBy);
-    c->setSWhere(where);
-    c->setMaxLength(maxLength);
 }
 
 // Number fields of the price groups: any sign, zero allowed, at most 14 characters.
@@ -211,8 +198,7 @@ PriceRows buildPriceRows(QGroupBox* box, const char* side, const QString& invoic
     addLabel(box, QStringLiteral("Mena"), col2, rowPrice - 3);
     r.mj = new TIBComboBox(box);
     r.mj->setObjectName(QString::fromLatin1(name("eDBMJ")));
-    setupLookup(r.mj, QStringLiteral("merne_jednotky"), QStringLiteral("jedin"), {}, QStringLiteral("skratka"),
-                {}, {}, 15);
+    BindCodeListLookup(r.mj, CodeListTable::Units);
     makeGrey(r.mj);
     place(r.mj, col3, rowPrice + 15, numberWidth);
     addLabel(box, QStringLiteral("Merná jednotka"), col3, rowPrice - 3);
@@ -263,8 +249,8 @@ void TfrmEPrekladyPridaj::buildControls()
 
     eDBJazykovaKombinacia = newOfferingCombo(this);
     eDBJazykovaKombinacia->setObjectName(QStringLiteral("eDBJazykovaKombinacia"));
-    setupLookup(eDBJazykovaKombinacia, QStringLiteral("jazykove_kombinacie"), QStringLiteral("jedin"),
-                QStringLiteral("hodnoteny"), QStringLiteral("skratka"), QStringLiteral("skratka"), {}, 15);
+    BindCodeListLookup(eDBJazykovaKombinacia, CodeListTable::LanguageCombinations);
+    eDBJazykovaKombinacia->setSKeyField2(QStringLiteral("hodnoteny"));
     eDBJazykovaKombinacia->setSDistinct(true);
     eDBJazykovaKombinacia->setRequired(true);
     place(eDBJazykovaKombinacia, 140, 34, 183);
@@ -320,9 +306,7 @@ void TfrmEPrekladyPridaj::buildControls()
 
     eDBObjednavatel = newOfferingCombo(obj);
     eDBObjednavatel->setObjectName(QStringLiteral("eDBObjednavatel"));
-    setupLookup(eDBObjednavatel, QStringLiteral("adresar"), QStringLiteral("jedin"), {},
-                QStringLiteral("nazov_uplny"), QStringLiteral("nazov_uplny"), QStringLiteral("typ=0"), 75);
-    eDBObjednavatel->setSUseBasicASCIIColumn(true);
+    BindAddressLookup(eDBObjednavatel, AddressSide::Customer);
     eDBObjednavatel->setRequired(true);
     place(eDBObjednavatel, 104, rowAddress, 272);
     addLabel(obj, QStringLiteral("Objednávateľ:"), col1, rowAddress, eDBObjednavatel);
@@ -348,9 +332,8 @@ void TfrmEPrekladyPridaj::buildControls()
 
     eDBPrekladatel = newOfferingCombo(pre);
     eDBPrekladatel->setObjectName(QStringLiteral("eDBPrekladatel"));
-    setupLookup(eDBPrekladatel, QStringLiteral("adresar"), QStringLiteral("jedin"), QStringLiteral("sposob_platby"),
-                QStringLiteral("nazov_uplny"), QStringLiteral("nazov_uplny"), QStringLiteral("typ=1"), 75);
-    eDBPrekladatel->setSUseBasicASCIIColumn(true);
+    BindAddressLookup(eDBPrekladatel, AddressSide::Translator);
+    eDBPrekladatel->setSKeyField2(QStringLiteral("sposob_platby"));
     place(eDBPrekladatel, 104, rowAddress, 272);
     addLabel(pre, QStringLiteral("Prekladateľ:"), col1, rowAddress, eDBPrekladatel);
     btnPrekladatel = dotsButton(pre, "btnPrekladatel", 378, rowAddress);
@@ -396,8 +379,7 @@ void TfrmEPrekladyPridaj::buildControls()
     ePreNeuhradene = preRows.neuhradene;
     eDBPreSposobPlatby = new TIBComboBox(pre);
     eDBPreSposobPlatby->setObjectName(QStringLiteral("eDBPreSposobPlatby"));
-    setupLookup(eDBPreSposobPlatby, QStringLiteral("ponuky"), QStringLiteral("cislo"), {}, QStringLiteral("text"),
-                QStringLiteral("poradie"), QStringLiteral("zaradenie='sposob_platby'"), 50);
+    BindChoiceListLookup(eDBPreSposobPlatby, QStringLiteral("sposob_platby"), ChoiceOrder::ByPosition);
     makeGrey(eDBPreSposobPlatby);
     place(eDBPreSposobPlatby, col3, rowBalance, numberWidth);
     addLabel(pre, QStringLiteral("Spôsob platby:"), col3, rowInvoice);

@@ -7,6 +7,7 @@
 #include "controls/IBComboBox.h"
 #include "controls/IBCurrencyEdit.h"
 #include "controls/IBEdit.h"
+#include "framework/AppContext.h"
 #include "framework/DbOperation.h"
 #include "framework/Dialogs.h"
 #include "framework/Messages.h"
@@ -103,10 +104,8 @@ void TfrmEPrekladyPridaj::applyWindows()
 bool TfrmEPrekladyPridaj::assistRead(const std::function<void(fb::Transaction&)>& work)
 {
     // An error the translation does not know goes to the program's handler
-    // here, so the editor stays open whatever started the read.
-    bool done = false;
-    runReportingUnexpected([&] { done = RunInTransaction(work, true); });
-    return done;
+    // (Raised), so the editor stays open whatever started the read.
+    return RunInTransaction(AppContext::of(this), work, true) == TransactionOutcome::Committed;
 }
 
 QVariant TfrmEPrekladyPridaj::editedJob() const

@@ -11,6 +11,7 @@
 #include "controls/IBTime.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
+#include "framework/AppContext.h"
 #include "framework/Clock.h"
 #include "framework/DbOperation.h"
 #include "framework/TextHelpers.h"
@@ -241,6 +242,7 @@ QString TfrmEPrekladyPridaj::columnText(const QString& column, const QVariant& v
         return TFormEditor::columnText(column, value);
     QVariant name;
     RunInTransaction(
+        AppContext::of(this),
         [&](fb::Transaction& tr) {
             fb::Query q(tr);
             q.setSql(sql);

@@ -3,10 +3,12 @@
 #include "controls/DbGridQDL.h"
 #include "controls/IBComboBox.h"
 #include "controls/IBEdit.h"
+#include "controls/LookupBindings.h"
 #include "controls/QDLBtn.h"
 #include "controls/TempSpracuj.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
+#include "framework/AppContext.h"
 #include "framework/DbOperation.h"
 #include "framework/Messages.h"
 #include "framework/Session.h"
@@ -81,15 +83,8 @@ TfrmEPrekladyUhrady::TfrmEPrekladyUhrady(QWidget* parent)
     auto* lblTyp = new QLabel(QStringLiteral("Úhrada komu:"), this);
     eAdresarTyp = new TIBComboBox(this);
     eAdresarTyp->setObjectName(QStringLiteral("eAdresarTyp"));
-    eAdresarTyp->setSTableName(QStringLiteral("ponuky"));
-    eAdresarTyp->setSKeyField(QStringLiteral("cislo"));
-    eAdresarTyp->setSAppendFromField(QStringLiteral("text"));
-    eAdresarTyp->setSOrderBy(QStringLiteral("text"));
-    eAdresarTyp->setSWhere(QStringLiteral("zaradenie='adresar_typ'"));
-    eAdresarTyp->setSAutoAppend(true);
     // A typed recipient must be one of the list.
-    eAdresarTyp->setSSearchIfFound(true);
-    eAdresarTyp->setSetFocusIfNotFound(true);
+    BindChoiceListLookup(eAdresarTyp, QStringLiteral("adresar_typ"), ChoiceOrder::ByText);
     eAdresarTyp->setRequired(true);
     lblTyp->setBuddy(eAdresarTyp);
 
@@ -151,7 +146,6 @@ void TfrmEPrekladyUhrady::write()
     const int typ = eAdresarTyp->SKeyValue().toInt();
     // All or nothing: a job settled meanwhile makes the update write fewer
     // rows than the batch has, and the transaction is rolled back.
-    struct SettledMeanwhile {};
     QStringList settled;
     const auto settledNames = [&](fb::Transaction& tr) {
         fb::Query q(tr);
@@ -163,33 +157,37 @@ void TfrmEPrekladyUhrady::write()
         }
         q.close();
     };
-    bool committed = false;
-    try {
-        // One transaction: a job another workstation holds leaves every job
-        // of the batch as it was.
-        committed = RunInTransaction(TransactionParams(false, true), [&](fb::Transaction& tr) {
-            CheckSessionUser(tr);
-            fb::Query check(tr);
-            check.setSql(UhradySettledSql(typ));
-            if (check.executeAtMostOneRow()) {
-                check.close();
-                settledNames(tr);
-                return;
-            }
-            fb::Query count(tr);
-            count.setSql(UhradyCountSql());
-            const qint64 batch = count.executeScalar().toLongLong();
-            fb::Query update(tr);
-            update.setSql(UhradyUpdateSql(typ));
-            update.setParam(QStringLiteral("FAKTURA"), eFaktura->text());
-            update.execute();
-            if (update.rowsAffected() != batch)
-                throw SettledMeanwhile{};
-        });
-    } catch (const SettledMeanwhile&) {
+    AppContext& context = AppContext::of(this);
+    bool settledMeanwhile = false;
+    // One transaction: a job another workstation holds leaves every job of
+    // the batch as it was.
+    bool committed = RunInTransaction(context, TransactionParams(false, true), [&](fb::Transaction& tr) {
+        CheckSessionUser(context, tr);
+        fb::Query check(tr);
+        check.setSql(UhradySettledSql(typ));
+        if (check.executeAtMostOneRow()) {
+            check.close();
+            settledNames(tr);
+            return;
+        }
+        fb::Query count(tr);
+        count.setSql(UhradyCountSql());
+        const qint64 batch = count.executeScalar().toLongLong();
+        fb::Query update(tr);
+        update.setSql(UhradyUpdateSql(typ));
+        update.setParam(QStringLiteral("FAKTURA"), eFaktura->text());
+        update.execute();
+        if (update.rowsAffected() != batch) {
+            update.close();
+            tr.rollback();
+            settledMeanwhile = true;
+        }
+    }) == TransactionOutcome::Committed;
+    if (committed && settledMeanwhile) {
         // Rolled back: nothing of the batch was written. Which jobs stopped it
         // is read anew, without the rows this entry had just updated.
-        committed = RunInTransaction(TransactionParams(true, true), settledNames);
+        committed = RunInTransaction(context, TransactionParams(true, true), settledNames)
+                    == TransactionOutcome::Committed;
     }
     if (!committed)
         return;  // reported; the dialog stays open and the marks stay

@@ -1,5 +1,6 @@
 #include "register/fHistoriaPrekladu.h"
 
+#include "framework/AppContext.h"
 #include "framework/DbOperation.h"
 #include "framework/SlotGuard.h"
 #include "register/fEPrekladyPridaj.h"
@@ -191,7 +192,8 @@ bool TfrmHistoriaPrekladu::eventFilter(QObject* watched, QEvent* event)
 bool ShowJobHistory(const QVariant& preklad, const QString& title, QWidget* parent)
 {
     std::vector<HistoryRow> rows;
-    if (!RunInTransaction([&](fb::Transaction& tr) { rows = ReadJobHistory(tr, preklad); }, true))
+    if (RunInTransaction(AppContext::of(parent), [&](fb::Transaction& tr) { rows = ReadJobHistory(tr, preklad); }, true)
+        != TransactionOutcome::Committed)
         return false;
     TfrmHistoriaPrekladu window(TfrmHistoriaPrekladu::Kind::Job, std::move(rows), title, parent);
     window.exec();
@@ -201,7 +203,8 @@ bool ShowJobHistory(const QVariant& preklad, const QString& title, QWidget* pare
 bool ShowDeletedJobs(QWidget* parent)
 {
     std::vector<HistoryRow> rows;
-    if (!RunInTransaction([&](fb::Transaction& tr) { rows = ReadDeletedJobs(tr); }, true))
+    if (RunInTransaction(AppContext::of(parent), [&](fb::Transaction& tr) { rows = ReadDeletedJobs(tr); }, true)
+        != TransactionOutcome::Committed)
         return false;
     TfrmHistoriaPrekladu window(TfrmHistoriaPrekladu::Kind::Deleted, std::move(rows),
                                 QStringLiteral("História vymazaných prekladov"), parent);

@@ -3,6 +3,7 @@
 #include "controls/IBCheckBox.h"
 #include "controls/IBComboBox.h"
 #include "controls/IBDate.h"
+#include "controls/LookupBindings.h"
 #include "controls/QDLBtn.h"
 #include "framework/Clock.h"
 #include "framework/Messages.h"
@@ -80,15 +81,7 @@ TIBComboBox* TfrmEPrekladyTlacDialog::addAddress(QLabel*& label, QToolButton*& b
 {
     auto* c = new TIBComboBox(this);
     c->setObjectName(QStringLiteral("eAdresar"));
-    c->setSAutoAppend(true);
-    c->setSTableName(QStringLiteral("adresar"));
-    c->setSKeyField(QStringLiteral("jedin"));
-    c->setSAppendFromField(QStringLiteral("nazov_uplny"));
-    c->setSOrderBy(QStringLiteral("nazov_uplny"));
-    c->setSWhere(QStringLiteral("typ=0"));
-    c->setSUseBasicASCIIColumn(true);
-    c->setSNotFoundErrorText(1019);
-    c->setMaxLength(75);
+    BindAddressLookup(c, AddressSide::Customer);
     c->setGeometry(kControlX, y, 400, 21);
     label = labelAt(this, QStringLiteral("Objednávateľ:"), 8, y, c);
     label->setObjectName(QStringLiteral("lblAdresar"));
@@ -112,7 +105,7 @@ TIBComboBox* TfrmEPrekladyTlacDialog::addAddress(QLabel*& label, QToolButton*& b
 
 void TfrmEPrekladyTlacDialog::setAddressSide(TIBComboBox* combo, QLabel* label, int typ)
 {
-    combo->setSWhere(typ == 1 ? QStringLiteral("typ=1") : QStringLiteral("typ=0"));
+    SetAddressSide(combo, typ == 1 ? AddressSide::Translator : AddressSide::Customer);
     label->setText(typ == 1 ? QStringLiteral("Prekladateľ:") : QStringLiteral("Objednávateľ:"));
     label->adjustSize();
     m_addressSide.insert(combo, typ);
@@ -132,16 +125,11 @@ void TfrmEPrekladyTlacDialog::pickAddress(TIBComboBox* combo)
 }
 
 TIBComboBox* TfrmEPrekladyTlacDialog::addChoice(const char* name, const QString& label, const QString& list,
-                                                const QString& orderBy, int x, int y, int width, QLabel** labelOut)
+                                                ChoiceOrder order, int x, int y, int width, QLabel** labelOut)
 {
     auto* c = new TIBComboBox(this);
     c->setObjectName(QString::fromLatin1(name));
-    c->setSAutoAppend(true);
-    c->setSTableName(QStringLiteral("ponuky"));
-    c->setSKeyField(QStringLiteral("cislo"));
-    c->setSAppendFromField(QStringLiteral("text"));
-    c->setSOrderBy(orderBy);
-    c->setSWhere(QStringLiteral("zaradenie='%1'").arg(list));
+    BindChoiceListLookup(c, list, order);
     c->setRequired(true);
     c->setGeometry(x, y, width, 21);
     auto* l = labelAt(this, label, 0, y, c);

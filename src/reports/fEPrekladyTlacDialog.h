@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/LookupBindings.h"
 #include "forms/FormEditor.h"
 #include "reports/EPrekladyTlacSql.h"
 #include "reports/ReportRequest.h"
@@ -63,7 +64,7 @@ protected:
     void addPeriod(int y);
     TIBComboBox* addAddress(QLabel*& label, QToolButton*& button, int y);
     // A yellow combo over the choice list `list` of PONUKY, its label ending before it.
-    TIBComboBox* addChoice(const char* name, const QString& label, const QString& list, const QString& orderBy, int x,
+    TIBComboBox* addChoice(const char* name, const QString& label, const QString& list, ChoiceOrder order, int x,
                            int y, int width, QLabel** labelOut = nullptr);
     TIBCheckBox* addCheck(const char* name, const QString& caption, int x, int y, int width);
     void placeButtons(int clientWidth, int clientHeight);

@@ -16,7 +16,7 @@ TfrmEPrekladyTlacHodnotenie::TfrmEPrekladyTlacHodnotenie(ReportDialogCalls calls
     setAddressSide(eAdresar, lblAdresar, 1);
     eSkupiny = addCheck("eSkupiny", QStringLiteral("Rozdeliť na skupiny:"), 8, 64, 250);
     eJazyk = addChoice("eJazyk", QStringLiteral("Jazyk výstupu:"), QStringLiteral("jazyk_vystupu"),
-                       QStringLiteral("text"), 384, 64, 120);
+                       ChoiceOrder::ByText, 384, 64, 120);
     placeButtons(538, 129);
     SetTabOrder({eDatumOd, eDatumDo, eAdresar, eSkupiny, eJazyk, btnZapis, btnNezapis});
 }

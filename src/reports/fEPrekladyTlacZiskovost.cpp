@@ -16,7 +16,7 @@ TfrmEPrekladyTlacZiskovost::TfrmEPrekladyTlacZiskovost(ReportDialogCalls calls, 
     eDodane = addCheck("eDodane", QStringLiteral("Iba preklady dodané:"), 8, 64, 250);
     eSkupiny = addCheck("eSkupiny", QStringLiteral("Rozdeliť na skupiny:"), 8, 88, 250);
     eOrderBy = addChoice("eOrderBy", QStringLiteral("Zoradiť podľa:"), QStringLiteral("ziskovost_orderby"),
-                         QStringLiteral("poradie"), 104, 114, 250);
+                         ChoiceOrder::ByPosition, 104, 114, 250);
     placeButtons(538, 177);
     SetTabOrder({eDatumOd, eDatumDo, eAdresar, eDodane, eSkupiny, eOrderBy, btnZapis, btnNezapis});
 }

@@ -17,7 +17,7 @@ TfrmEPrekladyTlacZiskovostMesacna::TfrmEPrekladyTlacZiskovostMesacna(ReportDialo
     eZoskupit = addCheck("eZoskupit", QStringLiteral("Zoskupiť ziskovosť podľa objednávateľov alebo prekladateľov:"),
                          8, 60, 400);
     eZoskupitPodla = addChoice("eZoskupitPodla", QStringLiteral("Zoskupiť:"), QStringLiteral("adresar_typ"),
-                               QStringLiteral("text"), 104, 84, 160, &lblZoskupit);
+                               ChoiceOrder::ByText, 104, 84, 160, &lblZoskupit);
     lblZoskupit->setObjectName(QStringLiteral("lblZoskupit"));
     eSkupiny = addCheck("eSkupiny", QStringLiteral("Rozdeliť na skupiny:"), 8, 110, 400);
     placeButtons(538, 177);

@@ -17,7 +17,7 @@ TfrmEPrekladyTlacZoznam::TfrmEPrekladyTlacZoznam(ReportDialogCalls calls, QWidge
     eFaktura = addCheck("eFaktura", {}, 8, 88, 250);
     eSkupiny = addCheck("eSkupiny", QStringLiteral("Rozdeliť na skupiny:"), 8, 112, 250);
     eJazyk = addChoice("eJazyk", QStringLiteral("Jazyk výstupu:"), QStringLiteral("jazyk_vystupu"),
-                       QStringLiteral("text"), 384, 64, 120);
+                       ChoiceOrder::ByText, 384, 64, 120);
     placeButtons(538, 177);
     SetTabOrder({eDatumOd, eDatumDo, eAdresar, eDodane, eFaktura, eSkupiny, eJazyk, btnZapis, btnNezapis});
 }

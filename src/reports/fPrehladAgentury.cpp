@@ -4,6 +4,7 @@
 #include "controls/IBDate.h"
 #include "controls/QDLBtn.h"
 #include "fb/Transaction.h"
+#include "framework/AppContext.h"
 #include "framework/Clock.h"
 #include "framework/DbOperation.h"
 #include "framework/Messages.h"
@@ -380,7 +381,8 @@ void TfrmPrehladAgentury::Refresh()
     std::vector<CustomerFigures> customers;
     std::vector<TranslatorFigures> translators;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool read = RunInTransaction(
+    const TransactionOutcome read = RunInTransaction(
+        AppContext::of(this),
         [&](fb::Transaction& tr) {
             months = ReadMonthlyFigures(tr, today);
             customers = ReadTopCustomers(tr, od, doDate);
@@ -388,7 +390,7 @@ void TfrmPrehladAgentury::Refresh()
         },
         true);
     QApplication::restoreOverrideCursor();
-    if (!read)
+    if (read != TransactionOutcome::Committed)
         return;
     m_months = std::move(months);
     m_customers = std::move(customers);

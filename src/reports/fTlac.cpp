@@ -3,6 +3,7 @@
 #include "fb/Decimal.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
+#include "framework/AppContext.h"
 #include "framework/DbOperation.h"
 #include "framework/Messages.h"
 #include "framework/SlotGuard.h"
@@ -92,7 +93,6 @@ QString FindReportFile(const QString& reportsFolder, const QString& shippedFolde
     return QFileInfo(shipped).isFile() ? shipped : own;
 }
 
-std::function<void(TfrmTlac&)> TfrmTlac::Designer;
 
 TfrmTlac::TfrmTlac(const QString& reportsFolder, const QString& shippedFolder, QWidget* parent)
     : QDialog(parent), m_folder(reportsFolder), m_shipped(shippedFolder)
@@ -141,12 +141,14 @@ bool TfrmTlac::open(const ReportRequest& request)
     {
         WaitPleaseScope wait;
         // A snapshot: rows and totals of one report agree while others save jobs.
-        read = RunInTransaction({QStringLiteral("concurrency"), QStringLiteral("read"), QStringLiteral("nowait")},
+        read = RunInTransaction(AppContext::of(this),
+                                {QStringLiteral("concurrency"), QStringLiteral("read"), QStringLiteral("nowait")},
                                 [&](fb::Transaction& tr) {
                                     fb::Query q(tr);
                                     q.setStatement(request.statement);
                                     m_master.fill(q);
-                                });
+                                })
+               == TransactionOutcome::Committed;
     }
     if (!read)
         return false;
@@ -218,8 +220,8 @@ void TfrmTlac::edit()
     // exist yet.
     if (designerPath() != m_path)
         QDir().mkpath(QFileInfo(designerPath()).absolutePath());
-    if (Designer)
-        Designer(*this);
+    if (m_designer)
+        m_designer(*this);
     else
         openDesigner();
     // What was saved there is what the next print uses: a shipped layout

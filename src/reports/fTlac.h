@@ -64,11 +64,13 @@ public:
     QPushButton* btnPreview;
     QPushButton* btnEdit;
 
-    // Opens the designer on layoutPath() (tests replace it); the runner
-    // reloads the layout afterwards. Empty: the report designer window.
-    static std::function<void(TfrmTlac&)> Designer;
+    // What opens the designer on layoutPath() (a test puts its own here); the
+    // runner reloads the layout afterwards. Empty: the report designer window.
+    void setDesigner(std::function<void(TfrmTlac&)> designer) { m_designer = std::move(designer); }
 
 private:
+    std::function<void(TfrmTlac&)> m_designer;
+
     void print();
     void preview();
     // The designer on the layout, or on an empty one when its file is missing.

@@ -13,7 +13,7 @@
 #include "controls/QDLBtn.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
-#include "framework/MainConnection.h"
+#include "support/TestContext.h"
 #include "framework/PasswordHash.h"
 #include "framework/SlotGuard.h"
 #include "framework/UserSettings.h"
@@ -35,12 +35,12 @@ class LoginTest : public ::testing::Test {
 protected:
     LoginTest()
     {
-        setMainConnection(&db.connection());
+        UseTestConnection(&db.connection());
         addUser(2, "Jana Nováková", "jana", "JN", 1, 0);
         addUser(3, "Marek Zrušený", "marek", "MZ", 0, 0);
         addUser(4, "Peter Bez hesla", "", "PB", 1, 0);
     }
-    ~LoginTest() override { setMainConnection(nullptr); }
+    ~LoginTest() override { UseTestConnection(nullptr); }
 
     void addUser(int id, const QString& meno, const QString& heslo, const QString& skratka, int platny, int spravca)
     {

@@ -35,9 +35,17 @@
 
 namespace {
 
+// What the next main window of a test gets for its start-up and its buttons.
+StartupCalls startupCalls;
+MainWindowTargets targets;
+
+}  // namespace
+
+namespace {
+
 struct Call {
     QString target;
-    TFormDetails details;
+    QVariant value;  // the side, the user or the deadline filter handed over
     bool mainVisible;
 };
 
@@ -48,15 +56,15 @@ protected:
         path = db.path();
         db.connection().close();
         setIni("Database", path);
-        startupCalls().login = [this](TfrmMain& main) {
+        startupCalls.login = [this](TfrmMain& main) {
             main.Uzivatel() = user;
             return true;
         };
     }
     ~MainWindowTest() override
     {
-        startupCalls().login = nullptr;
-        mainWindowTargets() = {};
+        startupCalls.login = nullptr;
+        targets = {};
         setUnexpectedErrorHandler({});
         db.connection().open(path, TestDatabase::params());
     }
@@ -72,10 +80,7 @@ protected:
     void installTargets(TfrmMain*& main)
     {
         auto record = [this, &main](const char* name) {
-            return [this, name, &main](TFormDetails& d) {
-                calls << Call{name, d, main->isVisible()};
-                d.Result = TFormDetails::ResultCancel;
-            };
+            return [this, name, &main] { calls << Call{name, {}, main->isVisible()}; };
         };
         auto recordPlain = [this, &main](const char* name) {
             return [this, name, &main](TfrmMain& opener) {
@@ -83,20 +88,20 @@ protected:
                 calls << Call{name, {}, main->isVisible()};
             };
         };
-        MainWindowTargets& t = mainWindowTargets();
+        MainWindowTargets& t = targets;
         t.preklady = recordPlain("preklady");
-        t.adresar = record("adresar");
+        t.adresar = [this, &main](AddressSide side) { calls << Call{"adresar", int(side), main->isVisible()}; };
         t.jazykoveKombinacie = record("jazykoveKombinacie");
         t.merneJednotky = record("merneJednotky");
         t.uzivatelia = record("uzivatelia");
-        t.uzivatelEditor = record("uzivatelEditor");
+        t.uzivatelEditor = [this, &main](const QVariant& user) {
+            calls << Call{"uzivatelEditor", user, main->isVisible()};
+        };
         t.zalohovanie = recordPlain("zalohovanie");
         t.prehlad = recordPlain("prehlad");
         t.prekladyPodlaTerminu = [this, &main](TfrmMain& opener, DeadlineFilter filter) {
             EXPECT_EQ(&opener, main);
-            TFormDetails d;
-            d.Value = int(filter);
-            calls << Call{"prekladyPodlaTerminu", d, main->isVisible()};
+            calls << Call{"prekladyPodlaTerminu", int(filter), main->isVisible()};
             if (whileOpen)
                 whileOpen();
         };
@@ -142,7 +147,10 @@ protected:
 
 TEST_F(MainWindowTest, LayoutHeadingAndButtonsWithoutTheirWindows)
 {
-    TfrmMain main(dir.filePath("Lindavo"));
+    ProgramContext program(dir.filePath("Lindavo"));
+    program.startup = startupCalls;
+    program.targets = targets;
+    TfrmMain main(program);
     main.show();
     EXPECT_EQ(main.size(), QSize(349, 531));  // the eight buttons and the backup line under them
     EXPECT_EQ(main.minimumSize(), main.maximumSize());
@@ -176,7 +184,10 @@ TEST_F(MainWindowTest, ButtonsOpenTheirWindowsWithTheMainWindowHidden)
 {
     TfrmMain* mainPtr = nullptr;
     installTargets(mainPtr);
-    TfrmMain main(dir.filePath("Lindavo"));
+    ProgramContext program(dir.filePath("Lindavo"));
+    program.startup = startupCalls;
+    program.targets = targets;
+    TfrmMain main(program);
     mainPtr = &main;
     main.show();
     for (TQDLBtn* b : main.findChildren<TQDLBtn*>())
@@ -194,13 +205,8 @@ TEST_F(MainWindowTest, ButtonsOpenTheirWindowsWithTheMainWindowHidden)
         EXPECT_EQ(calls[i].target, targets[i]);
         EXPECT_FALSE(calls[i].mainVisible) << i;
     }
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(calls[i].details.Mode, TFormDetails::Browse) << i;
-        EXPECT_FALSE(calls[i].details.Parent.isValid());
-        EXPECT_FALSE(calls[i].details.Current.isValid());
-    }
-    EXPECT_FALSE(calls[0].details.Flag);  // customers
-    EXPECT_TRUE(calls[1].details.Flag);   // translators
+    EXPECT_EQ(calls[0].value, int(AddressSide::Customer));
+    EXPECT_EQ(calls[1].value, int(AddressSide::Translator));
     EXPECT_TRUE(main.isVisible());
 }
 
@@ -209,15 +215,16 @@ TEST_F(MainWindowTest, NonAdministratorGetsHisOwnUserRecord)
     user = TUzivatel{4, "Peter", "PB", false};
     TfrmMain* mainPtr = nullptr;
     installTargets(mainPtr);
-    TfrmMain main(dir.filePath("Lindavo"));
+    ProgramContext program(dir.filePath("Lindavo"));
+    program.startup = startupCalls;
+    program.targets = targets;
+    TfrmMain main(program);
     mainPtr = &main;
     main.show();
     main.btnUzivatelia->click();
     ASSERT_EQ(calls.size(), 1);
     EXPECT_EQ(calls[0].target, "uzivatelEditor");
-    EXPECT_EQ(calls[0].details.Mode, TFormDetails::Edit);
-    EXPECT_EQ(calls[0].details.Current, QVariant(4));
-    EXPECT_FALSE(calls[0].details.Parent.isValid());
+    EXPECT_EQ(calls[0].value, QVariant(4));
 }
 
 // The counts of jobs not yet sent by deadline, as of the program's clock: each
@@ -245,7 +252,10 @@ TEST_F(MainWindowTest, DeadlineCountsOpenTheirJobsAndFollowChanges)
                job(5, "2026-03-12 00:00", "null"), job(6, "2026-03-08 12:00", "'2026-03-08'")});
     TfrmMain* mainPtr = nullptr;
     installTargets(mainPtr);
-    TfrmMain main(dir.filePath("Lindavo"));
+    ProgramContext program(dir.filePath("Lindavo"));
+    program.startup = startupCalls;
+    program.targets = targets;
+    TfrmMain main(program);
     mainPtr = &main;
     main.show();
     DeadlineCountsPanel* panel = main.pnlTerminy;
@@ -268,7 +278,7 @@ TEST_F(MainWindowTest, DeadlineCountsOpenTheirJobsAndFollowChanges)
         button->click();
         ASSERT_EQ(calls.size(), 1);
         EXPECT_EQ(calls[0].target, "prekladyPodlaTerminu");
-        EXPECT_EQ(calls[0].details.Value, int(filter));
+        EXPECT_EQ(calls[0].value, int(filter));
         EXPECT_FALSE(calls[0].mainVisible);
         EXPECT_TRUE(main.isVisible());
         whileOpen = nullptr;
@@ -299,7 +309,10 @@ TEST_F(MainWindowTest, EscapeAndShiftForClose)
     };
     for (const Case& c : cases) {
         setIni("ShiftForClose", c.shiftForClose ? 1 : 0);
-        TfrmMain main(dir.filePath("Lindavo"));
+        ProgramContext program(dir.filePath("Lindavo"));
+        program.startup = startupCalls;
+        program.targets = targets;
+        TfrmMain main(program);
         QSignalSpy closed(&main, &TfrmMain::closed);
         main.show();
         QTest::keyClick(main.btnPreklady, Qt::Key_Escape, c.modifiers);
@@ -325,8 +338,11 @@ TEST_F(MainWindowTest, AnErrorInAButtonsWindowIsShownOnceAndTheMainWindowStaysUs
         SCOPED_TRACE(c.shown.toStdString());
         TfrmMain* mainPtr = nullptr;
         installTargets(mainPtr);
-        mainWindowTargets().merneJednotky = [&](TFormDetails&) { c.fail(); };
-        TfrmMain main(dir.filePath("Lindavo"));
+        targets.merneJednotky = [&] { c.fail(); };
+        ProgramContext program(dir.filePath("Lindavo"));
+        program.startup = startupCalls;
+        program.targets = targets;
+        TfrmMain main(program);
         mainPtr = &main;
         main.show();
         transcript.clear();
@@ -357,7 +373,10 @@ TEST_F(MainWindowTest, StaleRowsAreCleanedOnlyAfterTheVersionIsAccepted)
             execOther({"insert into database_updates (version, updated) values (104, current_timestamp)"});
         transcript.clear();
         {
-            TfrmMain main(dir.filePath("Lindavo"));
+            ProgramContext program(dir.filePath("Lindavo"));
+            program.startup = startupCalls;
+            program.targets = targets;
+            TfrmMain main(program);
             EXPECT_EQ(main.terminated(), newer);
         }
         if (newer) {
@@ -382,7 +401,7 @@ TEST_F(MainWindowTest, AReconnectThatEndsTheStartUpEndsTheProgram)
         int logins = 0;
         bool visibleAtTheEnd = true;
         QObject context;
-        startupCalls().login = [&](TfrmMain& main) {
+        startupCalls.login = [&](TfrmMain& main) {
             if (++logins > 1)
                 return false;
             main.Uzivatel() = user;
@@ -397,7 +416,9 @@ TEST_F(MainWindowTest, AReconnectThatEndsTheStartUpEndsTheProgram)
             return true;
         };
         transcript.clear();
-        EXPECT_EQ(RunMainWindow(instance, exe), 1);
+        ProgramContext program(exe);
+        program.startup = startupCalls;
+        EXPECT_EQ(RunMainWindow(instance, program), 1);
         EXPECT_EQ(logins, newerVersion ? 1 : 2);
         EXPECT_FALSE(visibleAtTheEnd);
         if (newerVersion) {
@@ -415,7 +436,7 @@ TEST_F(MainWindowTest, ASecondStartDuringTheLoginRaisesTheLoginDialog)
     SingleInstance instance(exe);
     ASSERT_TRUE(instance.claim());
     bool restored = false;
-    startupCalls().login = [&](TfrmMain&) {
+    startupCalls.login = [&](TfrmMain&) {
         QDialog login;
         QTimer::singleShot(0, &login, [&] {
             login.showMinimized();
@@ -429,7 +450,9 @@ TEST_F(MainWindowTest, ASecondStartDuringTheLoginRaisesTheLoginDialog)
         login.exec();
         return false;  // cancelled: the program ends
     };
-    EXPECT_EQ(RunMainWindow(instance, exe), 1);
+    ProgramContext program(exe);
+    program.startup = startupCalls;
+    EXPECT_EQ(RunMainWindow(instance, program), 1);
     EXPECT_TRUE(restored);
 }
 
@@ -438,7 +461,10 @@ TEST_F(MainWindowTest, ASecondStartDuringTheLoginRaisesTheLoginDialog)
 // replaced with, and for whoever logs in again.
 TEST_F(MainWindowTest, TheHistoryUserFollowsTheLoginAndTheAttachment)
 {
-    TfrmMain main(dir.filePath("Lindavo"));
+    ProgramContext program(dir.filePath("Lindavo"));
+    program.startup = startupCalls;
+    program.targets = targets;
+    TfrmMain main(program);
     const auto state = [&main] {
         fb::Transaction t(main.IBDatabase(), {"read", "nowait"});
         fb::Query q(t);

@@ -37,6 +37,14 @@
 
 namespace {
 
+// What the next main window of a test gets for its start-up and its buttons.
+StartupCalls startupCalls;
+MainWindowTargets targets;
+
+}  // namespace
+
+namespace {
+
 const QString kUser = "LINDAVO";
 const QString kPassword = "Prekladatel-77";
 
@@ -149,13 +157,16 @@ TEST_F(ProgramUserTest, TheProgramOpensReadsTheRegisterAndSavesJobsAsTheProgramU
         ini.setValue("Settings/Password", kPassword);
         ini.setValue("Settings/Backups", dir.filePath("Zalohy"));
     }
-    startupCalls().login = [](TfrmMain& main) {
+    startupCalls.login = [](TfrmMain& main) {
         main.Uzivatel() = TUzivatel{1, "Správca", "AD", true};
         return true;
     };
     {
         // open: the version and server function checks, the login
-        TfrmMain main(dir.filePath("Lindavo"));
+        ProgramContext program(dir.filePath("Lindavo"));
+        program.startup = startupCalls;
+        program.targets = targets;
+        TfrmMain main(program);
         ASSERT_TRUE(main.IBDatabase().isOpen()) << transcript.requests().size();
         EXPECT_EQ(transcript.count(), 0) << transcript.last().text.toStdString();
         EXPECT_EQ(main.IBDatabase().attachedUsers().value(0).trimmed().toUpper(), kUser);
@@ -231,5 +242,5 @@ TEST_F(ProgramUserTest, TheProgramOpensReadsTheRegisterAndSavesJobsAsTheProgramU
         EXPECT_THROW(q.execute(), fb::Error);
         t.rollback();
     }
-    startupCalls().login = nullptr;
+    startupCalls.login = nullptr;
 }

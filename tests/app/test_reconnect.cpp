@@ -30,6 +30,14 @@
 
 namespace {
 
+// What the next main window of a test gets for its start-up and its buttons.
+StartupCalls startupCalls;
+MainWindowTargets targets;
+
+}  // namespace
+
+namespace {
+
 QVariant scalarOn(const QString& path, const QStringList& params, const QString& sql)
 {
     fb::Connection c;
@@ -71,7 +79,7 @@ TEST(Reconnect, AnEditorAndTheRegisterCarryOnAfterTheServerRestarts)
         ini.setValue("Settings/User_Name", server->user());
         ini.setValue("Settings/Password", server->password());
     }
-    startupCalls().login = [](TfrmMain& main) {
+    startupCalls.login = [](TfrmMain& main) {
         main.Uzivatel() = TUzivatel{1, "Správca", "AD", true};
         return true;
     };
@@ -79,7 +87,10 @@ TEST(Reconnect, AnEditorAndTheRegisterCarryOnAfterTheServerRestarts)
     setUnexpectedErrorHandler([&](std::exception_ptr) { ++unexpected; });
     DialogTranscript transcript;
     {
-        TfrmMain main(dir.filePath("Lindavo"));
+        ProgramContext program(dir.filePath("Lindavo"));
+        program.startup = startupCalls;
+        program.targets = targets;
+        TfrmMain main(program);
         ASSERT_TRUE(main.IBDatabase().isOpen());
         TfrmEPreklady reg;
         reg.show();
@@ -123,5 +134,5 @@ TEST(Reconnect, AnEditorAndTheRegisterCarryOnAfterTheServerRestarts)
     EXPECT_EQ(transcript.count(), 0) << (transcript.count() ? transcript.last().text.toStdString() : "");
     EXPECT_EQ(unexpected, 0);
     setUnexpectedErrorHandler({});
-    startupCalls().login = nullptr;
+    startupCalls.login = nullptr;
 }

@@ -22,6 +22,14 @@
 
 namespace {
 
+// What the next main window of a test gets for its start-up and its buttons.
+StartupCalls startupCalls;
+MainWindowTargets targets;
+
+}  // namespace
+
+namespace {
+
 struct StartupRun {
     StartupOutcome outcome;
     int migrations = 0;
@@ -173,14 +181,17 @@ TEST(MainWindow, StartsOnTheConfiguredDatabaseOrOpensWithNobodyLoggedIn)
     }
     DialogTranscript transcript;
     bool loggedIn = false;
-    startupCalls().login = [&](TfrmMain& main) {
+    startupCalls.login = [&](TfrmMain& main) {
         loggedIn = true;
         main.Uzivatel().Jedin = 1;
         main.Uzivatel().Meno = "Správca";
         return true;
     };
     {
-        TfrmMain main(exe);
+        ProgramContext program(exe);
+        program.startup = startupCalls;
+        program.targets = targets;
+        TfrmMain main(program);
         EXPECT_FALSE(main.terminated());
         EXPECT_TRUE(loggedIn);
         EXPECT_TRUE(main.IBDatabase().isOpen());
@@ -193,7 +204,10 @@ TEST(MainWindow, StartsOnTheConfiguredDatabaseOrOpensWithNobodyLoggedIn)
     }
     loggedIn = false;
     {
-        TfrmMain main(exe);
+        ProgramContext program(exe);
+        program.startup = startupCalls;
+        program.targets = targets;
+        TfrmMain main(program);
         EXPECT_FALSE(main.terminated());
         EXPECT_FALSE(loggedIn);
         EXPECT_FALSE(main.IBDatabase().isOpen());
@@ -208,7 +222,7 @@ TEST(MainWindow, StartsOnTheConfiguredDatabaseOrOpensWithNobodyLoggedIn)
         for (QPushButton* b : main.findChildren<QPushButton*>())
             EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     }
-    startupCalls().login = nullptr;
+    startupCalls.login = nullptr;
     db.connection().open(path, TestDatabase::params());
 }
 
@@ -253,9 +267,12 @@ TEST(MainWindow, AFirstStartOffersANewDatabaseAtTheDefaultPath)
         DialogTranscript transcript;
         transcript.answer(c.answer);
         bool loggedIn = false;
-        startupCalls().login = [&](TfrmMain&) { return loggedIn = true; };
+        startupCalls.login = [&](TfrmMain&) { return loggedIn = true; };
         {
-            TfrmMain main(exe);
+            ProgramContext program(exe);
+            program.startup = startupCalls;
+            program.targets = targets;
+            TfrmMain main(program);
             EXPECT_EQ(main.settings().database, database);
             ASSERT_GE(transcript.count(), 1);
             EXPECT_EQ(transcript.requests().first().text, "Databáza ešte neexistuje. Vytvoriť novú?");
@@ -278,7 +295,7 @@ TEST(MainWindow, AFirstStartOffersANewDatabaseAtTheDefaultPath)
                 EXPECT_TRUE(transcript.last().text.contains("Súbor databázy neexistuje."));
             }
         }
-        startupCalls().login = nullptr;
+        startupCalls.login = nullptr;
     }
 }
 
@@ -300,7 +317,10 @@ TEST(MainWindow, ADatabaseElsewhereIsNeverCreated)
     }
     DialogTranscript transcript(msg::Yes);
     {
-        TfrmMain main(dir.filePath("Lindavo"));
+        ProgramContext program(dir.filePath("Lindavo"));
+        program.startup = startupCalls;
+        program.targets = targets;
+        TfrmMain main(program);
         EXPECT_FALSE(main.IBDatabase().isOpen());
     }
     ASSERT_EQ(transcript.count(), 1);

@@ -17,7 +17,7 @@
 #include "codelists/fCMerneJednotkyPridaj.h"
 #include "codelists/fCUzivatelia.h"
 #include "codelists/fCUzivateliaPridaj.h"
-#include "framework/MainConnection.h"
+#include "support/TestContext.h"
 #include "maintenance/fZalohovanie.h"
 #include "register/fEPreklady.h"
 #include "register/fEPrekladyPridaj.h"
@@ -101,8 +101,8 @@ QStringList layoutFaults(QWidget* window)
 
 class WindowLayouts : public ::testing::Test {
 protected:
-    WindowLayouts() { setMainConnection(&db.connection()); }
-    ~WindowLayouts() override { setMainConnection(nullptr); }
+    WindowLayouts() { UseTestConnection(&db.connection()); }
+    ~WindowLayouts() override { UseTestConnection(nullptr); }
 
     TempSettings settings;
     TestDatabase db{TestDatabase::Migrated};

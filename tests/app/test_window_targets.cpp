@@ -20,6 +20,14 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// What the next main window of a test gets for its start-up and its buttons.
+StartupCalls startupCalls;
+MainWindowTargets targets;
+
+}  // namespace
+
 TEST(WindowTargets, ReportsRegisterAndBackupUseTheMainWindowHandedToThem)
 {
     TempSettings settings;
@@ -37,7 +45,7 @@ TEST(WindowTargets, ReportsRegisterAndBackupUseTheMainWindowHandedToThem)
         ini.setValue("Settings/Reports", reports);
         ini.setValue("Settings/Backups", programDir.filePath("Zalohy"));
     }
-    startupCalls().login = [](TfrmMain& main) {
+    startupCalls.login = [](TfrmMain& main) {
         main.Uzivatel() = TUzivatel{1, "Správca", "AD", true};
         return true;
     };
@@ -45,7 +53,10 @@ TEST(WindowTargets, ReportsRegisterAndBackupUseTheMainWindowHandedToThem)
     QDir::setCurrent(startedIn.path());
     {
         DialogTranscript transcript;
-        TfrmMain main(programDir.filePath("Lindavo"));
+        ProgramContext program(programDir.filePath("Lindavo"));
+        program.startup = startupCalls;
+        program.targets = targets;
+        TfrmMain main(program);
         ASSERT_TRUE(main.IBDatabase().isOpen());
         main.hide();
         TFormViewer onTop;  // the register: the application's main window meanwhile
@@ -57,9 +68,6 @@ TEST(WindowTargets, ReportsRegisterAndBackupUseTheMainWindowHandedToThem)
         EXPECT_EQ(backup.connection, &main.IBDatabase());
         EXPECT_EQ(backup.backupsFolder, programDir.filePath("Zalohy"));
 
-        int designerOpened = 0;
-        const auto previousDesigner = TfrmTlac::Designer;
-        TfrmTlac::Designer = [&](TfrmTlac&) { ++designerOpened; };
         QString layout;
         bool loaded = false;
         onNextModal([&](QWidget* w) {
@@ -74,13 +82,11 @@ TEST(WindowTargets, ReportsRegisterAndBackupUseTheMainWindowHandedToThem)
         request.layoutName = "Preh_Obj_Sk.frf";
         request.statement.lines = {"select 1 as X from rdb$database"};
         ReportRunFor(main)(request);
-        TfrmTlac::Designer = previousDesigner;
         EXPECT_EQ(QFileInfo(layout).absoluteFilePath(), QFileInfo(reports + "/Preh_Obj_Sk.frf").absoluteFilePath());
         EXPECT_TRUE(loaded) << "the shipped layout was read, not an empty one";
-        EXPECT_EQ(designerOpened, 0);
         EXPECT_EQ(transcript.count(), 0);
     }
     QDir::setCurrent(before);
-    startupCalls().login = nullptr;
+    startupCalls.login = nullptr;
     db.connection().open(path, TestDatabase::params());
 }

@@ -16,7 +16,7 @@
 #include "controls/InnerButton.h"
 #include "controls/QDLBtn.h"
 #include "fb/Decimal.h"
-#include "framework/MainConnection.h"
+#include "support/TestContext.h"
 #include "framework/Messages.h"
 #include "framework/UiHelpers.h"
 #include "platform/MailLink.h"
@@ -40,7 +40,7 @@ class EditorTest : public ::testing::Test {
 protected:
     EditorTest()
     {
-        setMainConnection(&db.connection());
+        UseTestConnection(&db.connection());
         db.exec({"insert into adresar (jedin, typ, meno, sposob_platby, pravna_forma) values (1, 0, 'Alfa s.r.o.', '', 1)",
                  "insert into adresar (jedin, typ, meno, sposob_platby, farba, pravna_forma) values (2, 1, 'Beta', 'prevodom', 255, 3)",
                  "insert into jazykove_kombinacie (jedin, skratka) values (1, 'EN-SK')",
@@ -48,7 +48,7 @@ protected:
                  "insert into merne_jednotky (jedin, skratka) values (1, 'NS')",
                  "alter sequence adresar_id restart with 100", "alter sequence kombinacie_id restart with 100"});
     }
-    ~EditorTest() override { setMainConnection(nullptr); }
+    ~EditorTest() override { UseTestConnection(nullptr); }
 
     // Runs `editor` with `d`; `step` drives it once shown. An editor the step
     // leaves open is cancelled afterwards. False when it never showed.
@@ -400,7 +400,7 @@ TEST(AddressBookOnTheSample, EveryContactAndRateSavesUnchangedWithoutAQuestion)
 {
     TestDatabase db(TestDatabase::Migrated);
     FillSampleData(db.connection(), 30);
-    setMainConnection(&db.connection());
+    UseTestConnection(&db.connection());
     ASSERT_GT(db.scalar("select max(char_length(nazov_uplny)) from adresar").toInt(), 50) << "long names";
     ASSERT_GT(db.scalar("select count(distinct mena) from kombinacie").toInt(), 1) << "several currencies";
     TfrmCAdresarPridaj contactEditor;
@@ -413,5 +413,5 @@ TEST(AddressBookOnTheSample, EveryContactAndRateSavesUnchangedWithoutAQuestion)
         d.Parent = row.value("ADRESAR");
         d.Flag = contacts.at(row.value("ADRESAR").toLongLong()).value("TYP").toInt() == 1;
     });
-    setMainConnection(nullptr);
+    UseTestConnection(nullptr);
 }

@@ -8,7 +8,7 @@
 #include "controls/IBComboBox.h"
 #include "controls/IBEdit.h"
 #include "fb/Decimal.h"
-#include "framework/MainConnection.h"
+#include "support/TestContext.h"
 #include "framework/Messages.h"
 #include "support/DialogTranscript.h"
 #include "support/Modal.h"
@@ -31,7 +31,7 @@ class AddressBookTest : public ::testing::Test {
 protected:
     AddressBookTest()
     {
-        setMainConnection(&db.connection());
+        UseTestConnection(&db.connection());
         db.exec({"insert into jazykove_kombinacie (jedin, skratka) values (1, 'EN-SK')",
                  "insert into jazykove_kombinacie (jedin, skratka) values (2, 'DE-SK')",
                  "insert into merne_jednotky (jedin, skratka) values (1, 'NS')"});
@@ -64,7 +64,7 @@ protected:
                          .arg(QString::fromLatin1(j))});
         db.exec({"alter trigger preklady_biu active"});
     }
-    ~AddressBookTest() override { setMainConnection(nullptr); }
+    ~AddressBookTest() override { UseTestConnection(nullptr); }
 
     // Runs the address book with `d`; `step` drives it once shown and closes
     // it (Esc when it is still open).

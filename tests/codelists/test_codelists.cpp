@@ -17,7 +17,7 @@
 #include "fb/Transaction.h"
 #include "forms/RegisterPanel.h"
 #include "framework/ErrorTranslation.h"
-#include "framework/MainConnection.h"
+#include "support/TestContext.h"
 #include "framework/SlotGuard.h"
 #include "support/DialogTranscript.h"
 #include "support/Modal.h"
@@ -37,14 +37,14 @@ class CodeListTest : public ::testing::Test {
 protected:
     CodeListTest()
     {
-        setMainConnection(&db.connection());
+        UseTestConnection(&db.connection());
         setUnexpectedErrorHandler([this](std::exception_ptr) { ++unexpected; });
         db.exec({"delete from merne_jednotky", "delete from jazykove_kombinacie"});
     }
     ~CodeListTest() override
     {
         setUnexpectedErrorHandler({});
-        setMainConnection(nullptr);
+        UseTestConnection(nullptr);
     }
 
     // The window shown and filled, as its run would do before going modal.

@@ -14,7 +14,7 @@
 #include "fb/Error.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
-#include "framework/MainConnection.h"
+#include "support/TestContext.h"
 #include "framework/PasswordHash.h"
 #include "framework/Session.h"
 #include "framework/SlotGuard.h"
@@ -38,7 +38,7 @@ class UsersTest : public ::testing::Test {
 protected:
     UsersTest()
     {
-        setMainConnection(&db.connection());
+        UseTestConnection(&db.connection());
         setUnexpectedErrorHandler([this](std::exception_ptr) { ++unexpected; });
         // User 1 is the administrator every new database has.
         db.exec({QString("insert into uzivatelia (jedin, meno, heslo, skratka, spravca, platny) "
@@ -48,7 +48,7 @@ protected:
     ~UsersTest() override
     {
         setUnexpectedErrorHandler({});
-        setMainConnection(nullptr);
+        UseTestConnection(nullptr);
     }
 
     QVariantMap row(int jedin)
@@ -253,7 +253,7 @@ TEST_F(UsersTest, ANonAdministratorChangesOnlyHisPassword)
 // the administrator set them, and the user is told.
 TEST_F(UsersTest, HisOwnPasswordEditKeepsTheRightsAnAdministratorChangedMeanwhile)
 {
-    setSessionUser(2);
+    TestContext().setUser(2);
     auto other = db.openSecond();
     const TFormDetails d = edit(TFormDetails::Edit, 2, false, [&](TfrmCUzivateliaPridaj* e) {
         fb::Transaction t(*other, {"write", "nowait"});
@@ -267,7 +267,7 @@ TEST_F(UsersTest, HisOwnPasswordEditKeepsTheRightsAnAdministratorChangedMeanwhil
         type(e->eHeslo2, "heslo2");
         QTest::keyClick(e->eHeslo2, Qt::Key_F12);
     });
-    setSessionUser({});
+    TestContext().setUser({});
     EXPECT_EQ(d.result(), TFormDetails::ResultOk);
     ASSERT_GE(transcript.count(), 1);
     EXPECT_TRUE(transcript.last().text.contains(QStringLiteral("Správca: 0 → 1")))
@@ -281,9 +281,9 @@ TEST_F(UsersTest, HisOwnPasswordEditKeepsTheRightsAnAdministratorChangedMeanwhil
 // save is refused in Slovak, nothing is written and the login is offered.
 TEST_F(UsersTest, AUserWhoseAccessWasTakenAwayCannotSaveAnyMore)
 {
-    setSessionUser(2);
+    TestContext().setUser(2);
     int loginOffered = 0;
-    sessionLoginAgain() = [&] { ++loginOffered; };
+    TestContext().setLoginAgain([&] { ++loginOffered; });
     auto other = db.openSecond();
     const QVariantMap before = row(2);
     const TFormDetails d = edit(TFormDetails::Edit, 2, false, [&](TfrmCUzivateliaPridaj* e) {
@@ -299,8 +299,8 @@ TEST_F(UsersTest, AUserWhoseAccessWasTakenAwayCannotSaveAnyMore)
         QTest::keyClick(e->eHeslo2, Qt::Key_F12);
         EXPECT_TRUE(e->isVisible()) << "nothing saved: the editor stays";
     });
-    sessionLoginAgain() = nullptr;
-    setSessionUser({});
+    TestContext().setLoginAgain(nullptr);
+    TestContext().setUser({});
     EXPECT_EQ(d.result(), TFormDetails::ResultCancel);
     ASSERT_GE(transcript.count(), 1);
     EXPECT_TRUE(transcript.last().text.startsWith(QStringLiteral("Váš prístup do programu medzitým zrušil správca.")))

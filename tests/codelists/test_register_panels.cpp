@@ -7,7 +7,7 @@
 #include "controls/DbGridQDL.h"
 #include "controls/ToolbarImages.h"
 #include "forms/RegisterPanel.h"
-#include "framework/MainConnection.h"
+#include "support/TestContext.h"
 #include "framework/TextHelpers.h"
 #include "register/fEPreklady.h"
 #include "support/DialogTranscript.h"
@@ -45,7 +45,7 @@ class RegisterPanels : public ::testing::Test {
 protected:
     RegisterPanels()
     {
-        setMainConnection(&db.connection());
+        UseTestConnection(&db.connection());
         db.exec({"delete from merne_jednotky",
                  "insert into merne_jednotky (jedin, skratka) values (1, 'ZZ')",
                  "insert into merne_jednotky (jedin, skratka) values (11, 'A1')",
@@ -72,7 +72,7 @@ protected:
                          .arg(job)
                          .arg(job - 30)});
     }
-    ~RegisterPanels() override { setMainConnection(nullptr); }
+    ~RegisterPanels() override { UseTestConnection(nullptr); }
 
     static std::vector<Case> cases()
     {

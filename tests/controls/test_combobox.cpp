@@ -5,11 +5,15 @@
 #include "TestDatabase.h"
 #include "controls/ComboBoxSql.h"
 #include "controls/IBComboBox.h"
+#include "controls/IBEdit.h"
+#include "controls/LookupBindings.h"
 #include "controls/UniqueTest.h"
 #include "fb/Error.h"
+#include "framework/AppContext.h"
 #include "framework/UserSettings.h"
 #include "support/DialogTranscript.h"
 #include "support/QtPrinters.h"
+#include "support/TestContext.h"
 #include "support/Typing.h"
 
 #include <QAbstractItemView>
@@ -670,6 +674,61 @@ TEST_F(ComboBox, LookupsRunInOnePrivateReadOnlyTransaction)
         "select list(mon$isolation_mode || '/' || mon$read_only || '/' || mon$lock_timeout) from mon$transactions "
         "where mon$attachment_id = current_connection and mon$transaction_id <> current_transaction");
     EXPECT_EQ(transactions.toString(), "2/1/0");  // read committed record version, read only, no wait
+}
+
+// Controls without a database of their own work on the connection of their
+// window's context (the application's when the window has none): windows on
+// two databases never see each other's rows, in a look-up or a unique test.
+TEST_F(ComboBox, ControlsUseTheConnectionOfTheirWindowsContext)
+{
+    TestDatabase other{TestDatabase::Migrated};
+    other.exec({"insert into ADRESAR (JEDIN, TYP, MENO) values (1, 1, 'Horváth Imrich')"});
+    AppContext ours(&db.connection());
+    AppContext theirs(&other.connection());
+    UseTestConnection(&other.connection());
+    struct Case {
+        const char* name;
+        AppContext* attached;  // null: the application's
+        QString typed;
+        QVariant key;          // found by the look-up
+        bool duplicate;        // the same name is refused by the unique test
+    };
+    const Case cases[] = {
+        {"our database: ours", &ours, "novak p", 1, true},
+        {"our database: not theirs", &ours, "horvath", {}, false},
+        {"their database: theirs", &theirs, "horvath", 1, true},
+        {"their database: not ours", &theirs, "novak p", {}, false},
+        {"the application's: theirs", nullptr, "horvath", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControlsTestWindow win;
+        if (c.attached)
+            c.attached->attach(&win);
+        auto* combo = win.add<TIBComboBox>("ePrekladatel");
+        BindAddressLookup(combo, AddressSide::Translator);
+        combo->setSNotFoundErrorText(0);
+        auto* edit = win.add<TIBEdit>("eDBMeno");
+        edit->setUniqueTest(true);
+        edit->setUTableName("adresar");
+        edit->setUTestColumn("nazov_uplny");
+        edit->setUniqueColumn("jedin");
+        win.open();
+        ControlsTestWindow::focus(combo);
+        QSignalSpy searches(combo, &TIBComboBox::OnAfterSearch);
+        typeText(combo, c.typed);
+        endPause(combo, searches);
+        EXPECT_EQ(combo->SKeyValue(), c.key);
+
+        DialogTranscript transcript;
+        ControlsTestWindow::focus(edit);
+        // the row's own text, shown once the combo was left
+        const QString name = c.key.isValid() ? combo->currentText() : c.typed;
+        typeText(edit, name);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget() == edit, c.duplicate) << name.toStdString();
+    }
+    UseTestConnection(nullptr);
 }
 
 TEST_F(ComboBox, DatabaseErrorsAreReportedWithTheStatement)

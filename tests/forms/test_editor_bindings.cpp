@@ -10,7 +10,7 @@
 #include "codelists/fCUzivateliaPridaj.h"
 #include "controls/IBEdit.h"
 #include "forms/FieldBindings.h"
-#include "framework/MainConnection.h"
+#include "support/TestContext.h"
 #include "register/fEPrekladyPridaj.h"
 
 #include <gtest/gtest.h>
@@ -38,9 +38,9 @@ TEST(EditorBindings, EachEditorsTableMatchesItsStatements)
 {
     // The rate editor's lookups reach for the database as it is built.
     TestDatabase db(TestDatabase::Migrated);
-    setMainConnection(&db.connection());
+    UseTestConnection(&db.connection());
     struct Reset {
-        ~Reset() { setMainConnection(nullptr); }
+        ~Reset() { UseTestConnection(nullptr); }
     } reset;
     const EditorCase cases[] = {
         {"job editor", [] { return std::make_unique<TfrmEPrekladyPridaj>(); }, {},

@@ -16,7 +16,7 @@
 #include "forms/FormEditor.h"
 #include "forms/FormViewer.h"
 #include "forms/RegisterPanel.h"
-#include "framework/MainConnection.h"
+#include "support/TestContext.h"
 #include "framework/UiHelpers.h"
 #include "framework/UserSettings.h"
 #include "framework/WindowPlacement.h"
@@ -161,10 +161,10 @@ class EditorTest : public ::testing::Test {
 protected:
     EditorTest()
     {
-        setMainConnection(&db.connection());
+        UseTestConnection(&db.connection());
         db.exec({"delete from merne_jednotky"});
     }
-    ~EditorTest() override { setMainConnection(nullptr); }
+    ~EditorTest() override { UseTestConnection(nullptr); }
 
     QStringList units()
     {

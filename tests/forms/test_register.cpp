@@ -5,7 +5,7 @@
 #include "controls/DbGridQDL.h"
 #include "forms/FormRegister.h"
 #include "forms/RegisterPanel.h"
-#include "framework/MainConnection.h"
+#include "support/TestContext.h"
 #include "framework/SlotGuard.h"
 #include "framework/TextHelpers.h"
 #include "support/DialogTranscript.h"
@@ -74,12 +74,12 @@ class RegisterTest : public ::testing::Test {
 protected:
     RegisterTest()
     {
-        setMainConnection(&db.connection());
+        UseTestConnection(&db.connection());
         db.exec({"delete from merne_jednotky"});
         for (int i = 1; i <= 5; ++i)
             db.exec({QStringLiteral("insert into merne_jednotky (jedin, skratka) values (%1, 'j%1')").arg(i)});
     }
-    ~RegisterTest() override { setMainConnection(nullptr); }
+    ~RegisterTest() override { UseTestConnection(nullptr); }
 
     // The window shown and filled, as its run would do before going modal.
     void open(TfrmTestJednotky& w)

@@ -5,13 +5,19 @@
 #include "fb/Error.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
+#include "framework/AppContext.h"
 #include "framework/DbOperation.h"
 #include "framework/ErrorTranslation.h"
-#include "framework/MainConnection.h"
+#include "framework/Session.h"
 #include "framework/SlotGuard.h"
 #include "framework/TransactionHelpers.h"
 
 #include <QPushButton>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -22,14 +28,20 @@ protected:
     void SetUp() override
     {
         db.exec({"insert into merne_jednotky (jedin, skratka) values (1, 'ns')"});
-        setMainConnection(&db.connection());
+        setUnexpectedErrorHandler([this](std::exception_ptr error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception& e) {
+                raised.push_back(e.what());
+            }
+        });
     }
-    void TearDown() override { setMainConnection(nullptr); }
+    void TearDown() override { setUnexpectedErrorHandler({}); }
 
     int units()
     {
         int n = -1;
-        RunInTransaction([&](fb::Transaction& tr) {
+        RunInTransaction(context, [&](fb::Transaction& tr) {
             fb::Query q(tr);
             q.setSql("select count(*) from merne_jednotky");
             n = q.executeScalar().toInt();
@@ -37,7 +49,7 @@ protected:
         return n;
     }
 
-    void insert(fb::Transaction& tr, int jedin, const QString& skratka)
+    static void insert(fb::Transaction& tr, int jedin, const QString& skratka)
     {
         fb::Query q(tr);
         q.setSql("insert into merne_jednotky (jedin, skratka) values (:JEDIN, :SKRATKA)");
@@ -46,21 +58,25 @@ protected:
     }
 
     TestDatabase db{TestDatabase::Migrated};
+    AppContext context{&db.connection()};
+    std::vector<std::string> raised;  // what reached the unexpected-error handler
 };
 
 }  // namespace
 
-TEST_F(DbOperation, CommitsWorkThatFinishes)
+// Every way a unit of work ends: committed, reported to the user (shown once,
+// never raised), or raised (handed to the unexpected-error handler, never
+// shown by the translation). Whatever does not commit leaves nothing behind.
+TEST_F(DbOperation, TheRunnerCommitsReportsOrRaises)
 {
-    DialogTranscript dialogs;
-    EXPECT_TRUE(RunInTransaction([&](fb::Transaction& tr) { insert(tr, 2, "strana"); }));
-    EXPECT_EQ(units(), 2);
-    EXPECT_EQ(dialogs.count(), 0);
-}
-
-TEST_F(DbOperation, ReportedErrorsRollBackAndGiveFalse)
-{
-    // a row held by another workstation: the lock conflict message, nothing kept
+    struct Case {
+        const char* what;
+        std::function<void(fb::Transaction&)> work;
+        TransactionOutcome outcome;
+        QString dialogStart;  // the one dialog shown; empty: none
+        const char* raised;   // what the handler got; null: nothing
+    };
+    // a row held by another workstation
     fb::Connection other;
     other.open(db.path(), TestDatabase::params());
     fb::Transaction holder(other, TransactionParams(false, true));
@@ -69,62 +85,93 @@ TEST_F(DbOperation, ReportedErrorsRollBackAndGiveFalse)
     hold.setSql("update merne_jednotky set skratka = 'x' where jedin = 1");
     hold.execute();
 
-    DialogTranscript dialogs;
-    EXPECT_FALSE(RunInTransaction([&](fb::Transaction& tr) {
-        insert(tr, 2, "strana");
-        fb::Query q(tr);
-        q.setSql("update merne_jednotky set skratka = 'y' where jedin = 1");
-        q.execute();
-    }));
-    ASSERT_EQ(dialogs.count(), 1);
-    EXPECT_TRUE(dialogs.last().text.startsWith("Hlásenie #335544345"));
+    const Case cases[] = {
+        {"work that finishes", [](fb::Transaction& tr) { insert(tr, 2, "strana"); }, TransactionOutcome::Committed,
+         {}, nullptr},
+        {"a lock conflict",
+         [](fb::Transaction& tr) {
+             insert(tr, 3, "strana");
+             fb::Query q(tr);
+             q.setSql("update merne_jednotky set skratka = 'y' where jedin = 1");
+             q.execute();
+         },
+         TransactionOutcome::Reported, "Hlásenie #335544345", nullptr},
+        // the client layer's own refusal: its Slovak text once, nothing raised
+        {"a letter WIN1250 lacks", [](fb::Transaction& tr) { insert(tr, 4, "漢"); }, TransactionOutcome::Reported,
+         QStringLiteral("znak „漢“"), nullptr},
+        {"a statement the server cannot read",
+         [](fb::Transaction& tr) {
+             insert(tr, 5, "riadok");
+             fb::Query q(tr);
+             q.setSql("selec 1 from rdb$database");
+             q.execute();
+         },
+         TransactionOutcome::Reported, "Token unknown", nullptr},
+        // a duplicate key is left to the unexpected-error handler
+        {"an error the translation does not know",
+         [](fb::Transaction& tr) {
+             insert(tr, 6, "hodina");
+             insert(tr, 1, "znova");
+         },
+         TransactionOutcome::Raised, {}, "violation of PRIMARY or UNIQUE KEY"},
+        {"not a database error",
+         [](fb::Transaction& tr) {
+             insert(tr, 7, "deň");
+             throw std::runtime_error("not a database error");
+         },
+         TransactionOutcome::Raised, {}, "not a database error"},
+    };
+    int expectedUnits = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogTranscript dialogs;
+        raised.clear();
+        EXPECT_EQ(RunInTransaction(context, c.work), c.outcome);
+        if (c.dialogStart.isEmpty()) {
+            EXPECT_EQ(dialogs.count(), 0);
+        } else {
+            ASSERT_EQ(dialogs.count(), 1);
+            EXPECT_TRUE(dialogs.last().text.contains(c.dialogStart)) << dialogs.last().text.toStdString();
+        }
+        if (c.raised) {
+            ASSERT_EQ(raised.size(), 1u);
+            EXPECT_NE(raised[0].find(c.raised), std::string::npos) << raised[0];
+        } else {
+            EXPECT_TRUE(raised.empty());
+        }
+        expectedUnits += c.outcome == TransactionOutcome::Committed ? 1 : 0;
+        EXPECT_EQ(units(), expectedUnits);
+    }
     holder.rollback();
     other.close();
-    EXPECT_EQ(units(), 1);  // the insert before the conflict was rolled back
-
-    // the client layer's own refusal: its Slovak text once, nothing raised
-    dialogs.clear();
-    EXPECT_FALSE(RunInTransaction([&](fb::Transaction& tr) { insert(tr, 3, "漢"); }));
-    ASSERT_EQ(dialogs.count(), 1);
-    EXPECT_FALSE(dialogs.last().text.startsWith("0")) << dialogs.last().text.toStdString();
-    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("漢"))) << dialogs.last().text.toStdString();
-    EXPECT_EQ(units(), 1);
-
-    // a statement the server cannot read: its message once, and not raised again
-    // for the unexpected-error dialog to show a second time
-    dialogs.clear();
-    EXPECT_FALSE(RunInTransaction([&](fb::Transaction& tr) {
-        insert(tr, 4, "riadok");
-        fb::Query q(tr);
-        q.setSql("selec 1 from rdb$database");
-        q.execute();
-    }));
-    ASSERT_EQ(dialogs.count(), 1);
-    EXPECT_TRUE(dialogs.last().text.contains("Token unknown")) << dialogs.last().text.toStdString();
-    EXPECT_EQ(units(), 1);
 }
 
-TEST_F(DbOperation, UnknownErrorsAreRaisedAgainAfterTheRollback)
+// A transaction the caller keeps is rolled back on an error too; a user whose
+// access was taken away meanwhile is told so and offered the login again.
+TEST_F(DbOperation, AKeptTransactionIsRolledBackAndARefusedUserMayLogInAgain)
 {
     DialogTranscript dialogs;
-    // a duplicate key is left to the caller
-    EXPECT_THROW(RunInTransaction([&](fb::Transaction& tr) {
-                     insert(tr, 5, "hodina");
-                     insert(tr, 1, "znova");
-                 }),
-                 fb::Error);
-    EXPECT_THROW(RunInTransaction([&](fb::Transaction& tr) {
-                     insert(tr, 6, "deň");
-                     throw std::runtime_error("not a database error");
-                 }),
-                 std::runtime_error);
-    EXPECT_EQ(units(), 1);
-
-    // a transaction the caller keeps is rolled back too
     fb::Transaction kept(db.connection(), TransactionParams(false, true));
     kept.start();
-    EXPECT_FALSE(RunInKeptTransaction(kept, [&] { insert(kept, 7, "漢"); }));
+    EXPECT_EQ(RunInKeptTransaction(context, kept, [&] { insert(kept, 8, "漢"); }), TransactionOutcome::Reported);
     EXPECT_FALSE(kept.isActive());
+
+    int loginOffered = 0;
+    context.setLoginAgain([&] { ++loginOffered; });
+    context.setUser(424242);  // nobody of that number: no longer valid
+    dialogs.clear();
+    EXPECT_EQ(RunInTransaction(context,
+                               [&](fb::Transaction& tr) {
+                                   insert(tr, 9, "zrušený");
+                                   CheckSessionUser(context, tr);
+                               }),
+              TransactionOutcome::Reported);
+    EXPECT_EQ(loginOffered, 1);
+    ASSERT_EQ(dialogs.count(), 1);
+    EXPECT_TRUE(dialogs.last().text.contains(QStringLiteral("zrušil správca"))) << dialogs.last().text.toStdString();
+    context.setUser({});
+    EXPECT_EQ(units(), 1);
+    EXPECT_TRUE(raised.empty());
 }
 
 TEST(SlotGuard, ErrorsLeavingASlotReachTheHandlerAndTheWindowGoesOn)

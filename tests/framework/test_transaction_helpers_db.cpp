@@ -3,7 +3,7 @@
 #include "fb/Error.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
-#include "framework/MainConnection.h"
+#include "support/TestContext.h"
 #include "framework/TransactionHelpers.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +12,8 @@ namespace {
 
 class TransactionHelpers : public ::testing::Test {
 protected:
-    void SetUp() override { setMainConnection(&db.connection()); }
-    void TearDown() override { setMainConnection(nullptr); }
+    void SetUp() override { UseTestConnection(&db.connection()); }
+    void TearDown() override { UseTestConnection(nullptr); }
     TestDatabase db{TestDatabase::Base};
 };
 
@@ -35,7 +35,7 @@ bool canWrite(fb::Transaction& tr)
 TEST_F(TransactionHelpers, StartReadCommittedFollowsTheParameterLines)
 {
     // an inactive read-only read-committed transaction starts read-write
-    auto tr = NewTransaction(true, true);
+    auto tr = NewTransaction(db.connection(), true, true);
     EXPECT_EQ(tr->params(), QStringList({"read_committed", "rec_version", "read", "nowait"}));
     StartReadCommitted(*tr);
     EXPECT_TRUE(tr->isActive());
@@ -49,7 +49,7 @@ TEST_F(TransactionHelpers, StartReadCommittedFollowsTheParameterLines)
     RollbackIfActive(*tr);  // nothing to do, no error
 
     // an inactive snapshot one starts with its own lines; once active it is restarted read committed
-    auto snap = NewTransaction(true, false);
+    auto snap = NewTransaction(db.connection(), true, false);
     StartReadCommitted(*snap);
     EXPECT_EQ(snap->params(), QStringList({"read", "nowait"}));
     EXPECT_FALSE(canWrite(*snap));
@@ -61,7 +61,7 @@ TEST_F(TransactionHelpers, StartReadCommittedFollowsTheParameterLines)
 
 TEST_F(TransactionHelpers, NextGeneratorValueAdvancesEvenWhenRolledBack)
 {
-    auto tr = NewTransaction(false, true);
+    auto tr = NewTransaction(db.connection(), false, true);
     StartReadCommitted(*tr);
     auto q = NewQuery(*tr);
     const qint64 first = NextGeneratorValue("PREKLADY_ID", *q);

@@ -7,7 +7,7 @@
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 #include "forms/RegisterPanel.h"
-#include "framework/MainConnection.h"
+#include "support/TestContext.h"
 #include "support/DialogTranscript.h"
 #include "support/TempSettings.h"
 
@@ -24,7 +24,7 @@ class GridFixture : public ::testing::Test {
 protected:
     GridFixture()
     {
-        setMainConnection(&db.connection());
+        UseTestConnection(&db.connection());
         db.exec({QStringLiteral("delete from merne_jednotky")});
         window.setObjectName(QStringLiteral("frmTest"));
         grid = new TDbGridQDL(&window);
@@ -55,7 +55,7 @@ protected:
             ADD_FAILURE() << "unexpected dialog: " << r.text.toStdString();
         refresh.reset();
         tester.reset();
-        setMainConnection(nullptr);
+        UseTestConnection(nullptr);
     }
 
     static TQDLColumn column(const char* field, const char* title, const char* orderBy = "")

@@ -312,7 +312,7 @@ protected:
 TEST_F(AutomaticBackupTest, RunsBesideTheProgramOncePerDay)
 {
     TAutomaticBackup runner;
-    TAutomaticBackup::setInstance(&runner);
+    env.automaticBackup = &runner;
     std::atomic<bool> gate{false};
     std::atomic<bool> reached{false};
     a.job.onProgress = [&](qint64) {
@@ -356,7 +356,6 @@ TEST_F(AutomaticBackupTest, RunsBesideTheProgramOncePerDay)
     ASSERT_TRUE(runner.startIfDue(a, moment.date().addDays(1), moment.addDays(1)));
     ASSERT_TRUE(finished.wait(60000));
     EXPECT_EQ(backupsFolder(), QStringList({"Lindavo.fbk", "Lindavo_20260315_063000.fbk"}));
-    TAutomaticBackup::setInstance(nullptr);
 }
 
 // Closing the program during the backup stops it at once: no file under the

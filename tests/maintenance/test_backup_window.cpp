@@ -30,6 +30,14 @@
 
 namespace {
 
+// What the next main window of a test gets for its start-up and its buttons.
+StartupCalls startupCalls;
+MainWindowTargets targets;
+
+}  // namespace
+
+namespace {
+
 class BackupWindowTest : public ::testing::Test {
 protected:
     BackupWindowTest()
@@ -461,13 +469,16 @@ TEST_F(BackupWindowTest, AfterARestoreTheLoginIsShownAgain)
         ini.setValue("Settings/Backups", env.backupsFolder);
     }
     int logins = 0;
-    startupCalls().login = [&](TfrmMain& main) {
+    startupCalls.login = [&](TfrmMain& main) {
         ++logins;
         main.Uzivatel() = TUzivatel{1, "Správca", "AD", true};
         return true;
     };
     {
-        TfrmMain main(exeDir.filePath("Lindavo"));
+        ProgramContext program(exeDir.filePath("Lindavo"));
+        program.startup = startupCalls;
+        program.targets = targets;
+        TfrmMain main(program);
         ASSERT_EQ(logins, 1);
         ZalohovanieEnvironment e;
         e.connection = &main.IBDatabase();
@@ -490,6 +501,6 @@ TEST_F(BackupWindowTest, AfterARestoreTheLoginIsShownAgain)
         EXPECT_EQ(main.lblUzivatel->text(), "Správca");
         EXPECT_EQ(transcript.last().text, "Obnovenie databázy úspešne dokončené.");
     }
-    startupCalls().login = nullptr;
+    startupCalls.login = nullptr;
     db.connection().open(db.path(), TestDatabase::params());
 }

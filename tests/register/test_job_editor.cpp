@@ -16,7 +16,7 @@
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 #include "framework/Clock.h"
-#include "framework/MainConnection.h"
+#include "support/TestContext.h"
 #include "sample/SampleData.h"
 #include "register/fEPrekladyPridaj.h"
 #include "support/DialogTranscript.h"
@@ -64,7 +64,7 @@ protected:
     JobEditorTest()
     {
         Clock::pinClock(kNow);
-        setMainConnection(&db.connection());
+        UseTestConnection(&db.connection());
         rated = insertReturning("insert into jazykove_kombinacie (skratka, hodnoteny) values ('EN-SK', 1) returning jedin");
         unrated =
             insertReturning("insert into jazykove_kombinacie (skratka, hodnoteny) values ('DE-SK', 0) returning jedin");
@@ -74,7 +74,7 @@ protected:
     }
     ~JobEditorTest() override
     {
-        setMainConnection(nullptr);
+        UseTestConnection(nullptr);
         Clock::unpinClock();
     }
 
@@ -766,13 +766,13 @@ TEST(JobEditorOnTheSample, EveryJobSavesUnchangedWithoutAQuestion)
     TestDatabase db(TestDatabase::Migrated);
     FillSampleData(db.connection(), 300);
     Clock::pinClock(QDateTime(SampleReferenceDate(), QTime(12, 0)));
-    setMainConnection(&db.connection());
+    UseTestConnection(&db.connection());
     ASSERT_GE(db.scalar("select count(*) from preklady").toInt(), 300);
     ASSERT_GT(db.scalar("select count(distinct obj_mena) from preklady").toInt(), 1) << "several currencies";
     ASSERT_GT(db.scalar("select max(char_length(nazov_uplny)) from adresar").toInt(), 50) << "long names";
 
     Editor editor("JN");
     ExpectEveryRowSavesUnchanged(db, "preklady", editor);
-    setMainConnection(nullptr);
+    UseTestConnection(nullptr);
     Clock::unpinClock();
 }

@@ -10,7 +10,7 @@
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 #include "framework/Clock.h"
-#include "framework/MainConnection.h"
+#include "support/TestContext.h"
 #include "framework/SlotGuard.h"
 #include "register/JobAssistSql.h"
 #include "register/fEPrekladyPridaj.h"
@@ -50,7 +50,7 @@ protected:
     JobEditorAssistTest()
     {
         Clock::pinClock(kNow);
-        setMainConnection(&db.connection());
+        UseTestConnection(&db.connection());
         enSk = insert("insert into jazykove_kombinacie (skratka, hodnoteny) values ('EN-SK', 1) returning jedin");
         deSk = insert("insert into jazykove_kombinacie (skratka, hodnoteny) values ('DE-SK', 1) returning jedin");
         customer = contact(0, "Alfa");
@@ -60,7 +60,7 @@ protected:
     }
     ~JobEditorAssistTest() override
     {
-        setMainConnection(nullptr);
+        UseTestConnection(nullptr);
         Clock::unpinClock();
     }
 

@@ -8,7 +8,7 @@
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 #include "framework/Clock.h"
-#include "framework/MainConnection.h"
+#include "support/TestContext.h"
 #include "framework/Session.h"
 #include "register/HistoriaSql.h"
 #include "register/fEPrekladyPridaj.h"
@@ -38,7 +38,7 @@ protected:
     JobHistoryTest()
     {
         Clock::pinClock(QDateTime(QDate(2026, 3, 10), QTime(9, 30)));
-        setMainConnection(&db.connection());
+        UseTestConnection(&db.connection());
         db.exec({"insert into jazykove_kombinacie (jedin, skratka, hodnoteny) values (1, 'EN-SK', 1)",
                  "insert into jazykove_kombinacie (jedin, skratka, hodnoteny) values (2, 'DE-SK', 1)",
                  "insert into merne_jednotky (jedin, skratka) values (1, 'ns')",
@@ -51,7 +51,7 @@ protected:
     }
     ~JobHistoryTest() override
     {
-        setMainConnection(nullptr);
+        UseTestConnection(nullptr);
         Clock::unpinClock();
     }
 

@@ -8,7 +8,7 @@
 #include "controls/IBEdit.h"
 #include "controls/QDLBtn.h"
 #include "fb/Decimal.h"
-#include "framework/MainConnection.h"
+#include "support/TestContext.h"
 #include "register/fEPreklady.h"
 #include "register/fEPrekladyUhrady.h"
 #include "fb/Query.h"
@@ -47,7 +47,7 @@ class RegisterWindow : public ::testing::Test {
 protected:
     RegisterWindow()
     {
-        setMainConnection(&db.connection());
+        UseTestConnection(&db.connection());
         const QDate today = QDate::currentDate();
         const auto day = [&](int days) { return today.addDays(days).toString("yyyy-MM-dd"); };
         db.exec({"insert into adresar (jedin, typ, meno, farba) values (1, 0, 'Objednávateľ', 255)",
@@ -81,7 +81,7 @@ protected:
                          .pre(1, 1, 100, 1)
                          .sql()});
     }
-    ~RegisterWindow() override { setMainConnection(nullptr); }
+    ~RegisterWindow() override { UseTestConnection(nullptr); }
 
     TfrmEPreklady::Windows recording()
     {

@@ -12,7 +12,7 @@
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 #include "framework/Clock.h"
-#include "framework/MainConnection.h"
+#include "support/TestContext.h"
 #include "framework/TextHelpers.h"
 #include "reports/EPrekladyTlacSql.h"
 #include "reports/PrehladAgenturySql.h"
@@ -333,7 +333,7 @@ TEST_F(Overview, WindowShowsExportsAndClosesWithEsc)
     TempSettings settings;
     DialogTranscript transcript;
     Clock::pinClock(kNow);
-    setMainConnection(&db->connection());
+    UseTestConnection(&db->connection());
     QTemporaryDir dir;
     {
         TfrmPrehladAgentury w;
@@ -404,6 +404,6 @@ TEST_F(Overview, WindowShowsExportsAndClosesWithEsc)
         QTest::keyClick(w.grPrekladatelia, Qt::Key_Escape);
         EXPECT_FALSE(w.isVisible());
     }
-    setMainConnection(nullptr);
+    UseTestConnection(nullptr);
     Clock::unpinClock();
 }

@@ -8,7 +8,7 @@
 #include "controls/IBDate.h"
 #include "controls/QDLBtn.h"
 #include "framework/Clock.h"
-#include "framework/MainConnection.h"
+#include "support/TestContext.h"
 #include "reports/ReportByName.h"
 #include "reports/fEPrekladyTlac.h"
 #include "reports/fEPrekladyTlacHodnotenie.h"
@@ -48,7 +48,7 @@ protected:
     ReportDialogs()
     {
         Clock::pinClock(kNow);
-        setMainConnection(&db.connection());
+        UseTestConnection(&db.connection());
         db.exec({"insert into adresar (jedin, typ, meno, adresa, mesto, stat, sposob_platby) "
                  "values (1, 0, 'Alfa', '', '', '', '')",
                  "insert into adresar (jedin, typ, meno, adresa, mesto, stat, sposob_platby) "
@@ -57,7 +57,7 @@ protected:
     }
     ~ReportDialogs() override
     {
-        setMainConnection(nullptr);
+        UseTestConnection(nullptr);
         Clock::unpinClock();
     }
 

@@ -8,7 +8,7 @@
 #include "fb/Decimal.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
-#include "framework/MainConnection.h"
+#include "support/TestContext.h"
 #include "reportengine/ReportExport.h"
 #include "reportengine/ReportFile.h"
 #include "reportengine/designer/DesignerDocument.h"
@@ -109,8 +109,8 @@ protected:
         db = nullptr;
     }
 
-    ReportRuns() { setMainConnection(&db->connection()); }
-    ~ReportRuns() override { setMainConnection(nullptr); }
+    ReportRuns() { UseTestConnection(&db->connection()); }
+    ~ReportRuns() override { UseTestConnection(nullptr); }
 
     static ZoznamValues may()
     {
@@ -487,7 +487,7 @@ TEST_F(ReportRuns, AMissingLayoutOpensTheDesignerUnderItsName)
 {
     QTemporaryDir empty;
     QStringList opened;
-    TfrmTlac::Designer = [&](TfrmTlac& runner) {
+    const auto designer = [&](TfrmTlac& runner) {
         opened << runner.layoutPath();
         report::Layout l;
         l.masterData = report::Band{report::BandKind::MasterData, 5, {}};
@@ -501,6 +501,7 @@ TEST_F(ReportRuns, AMissingLayoutOpensTheDesignerUnderItsName)
     const QString path = QDir::toNativeSeparators(empty.path() + QStringLiteral("/Preh_Obj_Sk.frf"));
     {
         TfrmTlac runner(empty.path());
+        runner.setDesigner(designer);
         ASSERT_TRUE(runner.open(ZoznamRequest(may())));
         EXPECT_EQ(transcript.count(), 0) << "no message for a missing layout";
         runner.btnPreview->click();
@@ -510,12 +511,12 @@ TEST_F(ReportRuns, AMissingLayoutOpensTheDesignerUnderItsName)
     }
     {
         TfrmTlac runner(empty.path());
+        runner.setDesigner(designer);
         ASSERT_TRUE(runner.open(ZoznamRequest(may())));
         runner.btnEdit->click();
         EXPECT_EQ(opened.size(), 2);
         EXPECT_EQ(runner.result(), 0);
     }
-    TfrmTlac::Designer = nullptr;
 }
 
 // An installed program reads a layout the user has not changed from the
@@ -535,7 +536,7 @@ TEST_F(ReportRuns, AChangedShippedLayoutIsSavedAsTheUsersOwn)
     const QByteArray shippedBefore = bytes(shippedFile);
     ASSERT_FALSE(shippedBefore.isEmpty());
     QStringList seen;
-    TfrmTlac::Designer = [&](TfrmTlac& runner) {
+    const auto designer = [&](TfrmTlac& runner) {
         seen << runner.layoutPath() << runner.designerPath();
         report::DesignerDocument doc;
         doc.open(runner.layoutPath(), runner.designerPath());
@@ -547,11 +548,11 @@ TEST_F(ReportRuns, AChangedShippedLayoutIsSavedAsTheUsersOwn)
         doc.save();
     };
     TfrmTlac runner(own, folder);
+    runner.setDesigner(designer);
     ASSERT_TRUE(runner.open(ZoznamRequest(may())));
     EXPECT_EQ(runner.layoutPath(), shippedFile);
     EXPECT_LT(runner.prepare()->find(u("Vlastná zostava Z1")).first, 0);
     runner.btnEdit->click();
-    TfrmTlac::Designer = nullptr;
     EXPECT_EQ(seen, (QStringList{shippedFile, ownFile}));
     EXPECT_EQ(runner.layoutPath(), ownFile);
     EXPECT_GE(runner.prepare()->find(u("Vlastná zostava Z1")).first, 0);
@@ -577,7 +578,7 @@ TEST_F(ReportRuns, ADamagedLayoutOpensTheDesigner)
     damaged.write("<lindavo-report version=\"1\"><band type=\"masterdata\" height=\"nízky\"/></lindavo-report>");
     damaged.close();
     int designers = 0;
-    TfrmTlac::Designer = [&](TfrmTlac& runner) {
+    const auto designer = [&](TfrmTlac& runner) {
         ++designers;
         report::Layout l;
         l.masterData = report::Band{report::BandKind::MasterData, 5, {}};
@@ -593,6 +594,7 @@ TEST_F(ReportRuns, ADamagedLayoutOpensTheDesigner)
         damaged.write("<lindavo-report version=\"1\"><band type=\"masterdata\" height=\"nízky\"/></lindavo-report>");
         damaged.close();
         TfrmTlac runner(dir.path());
+        runner.setDesigner(designer);
         ASSERT_TRUE(runner.open(ZoznamRequest(may())));
         EXPECT_EQ(transcript.count(), 0);
         EXPECT_TRUE(runner.layoutError().contains(u("height=\"nízky\""))) << runner.layoutError().toStdString();
@@ -602,7 +604,6 @@ TEST_F(ReportRuns, ADamagedLayoutOpensTheDesigner)
         EXPECT_EQ(runner.layoutError(), QString());
         EXPECT_GE(runner.prepare()->find(u("Opravené Z1")).first, 0);
     }
-    TfrmTlac::Designer = nullptr;
 }
 
 // The profitability layouts (both modes of Zisk and Zisk_PM) total what the

@@ -9,7 +9,7 @@
 #include "fb/Error.h"
 #include "controls/TempSpracuj.h"
 #include "forms/FormRegister.h"
-#include "framework/MainConnection.h"
+#include "framework/AppContext.h"
 #include "framework/TextHelpers.h"
 
 #include <QApplication>
@@ -19,6 +19,19 @@
 #include <QTimer>
 
 #include <cstdio>
+
+namespace {
+
+// The application's context of this program: its windows and runs work on
+// the connection given here.
+void UseConnection(fb::Connection* connection)
+{
+    static AppContext context;
+    context.setConnection(connection);
+    AppContext::setApplication(connection ? &context : nullptr);
+}
+
+}  // namespace
 
 namespace {
 
@@ -91,7 +104,7 @@ int main(int argc, char** argv)
     fb::Connection connection;
     try {
         connection.open(args[1], {"USER_NAME=SYSDBA", "PASSWORD=masterkey", "lc_ctype=WIN1250"});
-        setMainConnection(&connection);
+        UseConnection(&connection);
         CleanStaleTempSpracuj(connection);
     } catch (const fb::Error& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
@@ -113,7 +126,7 @@ int main(int argc, char** argv)
         window.SetDetails(details);
         window.SaveSettings();
     }
-    setMainConnection(nullptr);
+    UseConnection(nullptr);
     connection.close();
     return 0;
 }

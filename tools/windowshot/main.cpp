@@ -25,6 +25,7 @@
 //   adresar   the address book of customers (with --rates: on its rates tab)
 //   kontakt   the contact editor on the first customer with a colour
 // With --keep the window stays open for a look.
+#include "framework/AppContext.h"
 #include "framework/UiHelpers.h"
 #include "codelists/fCAdresar.h"
 #include "codelists/fCAdresarPridaj.h"
@@ -39,7 +40,6 @@
 #include "forms/FormDetails.h"
 #include "framework/DbOperation.h"
 #include "framework/Dialogs.h"
-#include "framework/MainConnection.h"
 #include "framework/SlotGuard.h"
 #include "maintenance/fExceptionDialog.h"
 #include "maintenance/fZalohovanie.h"
@@ -73,6 +73,19 @@
 
 namespace {
 
+// The application's context of this program: its windows and runs work on
+// the connection given here.
+void UseConnection(fb::Connection* connection)
+{
+    static AppContext context;
+    context.setConnection(connection);
+    AppContext::setApplication(connection ? &context : nullptr);
+}
+
+}  // namespace
+
+namespace {
+
 // Saves the active window once it has been shown and painted.
 void shootActiveWindow(const QString& file, bool keep)
 {
@@ -91,7 +104,7 @@ void shootActiveWindow(const QString& file, bool keep)
 void showEditor()
 {
     QVariant job;
-    RunInTransaction(
+    RunInTransaction(*AppContext::application(),
         [&](fb::Transaction& tr) {
             fb::Query q(tr);
             q.setSql(
@@ -126,7 +139,7 @@ void showPreview()
     QFile sql(QStringLiteral(LINDAVO_SAMPLE_DIR "/zoznam.sql"));
     sql.open(QIODevice::ReadOnly);
     TReportQueryDataset master;
-    RunInTransaction(
+    RunInTransaction(*AppContext::application(),
         [&](fb::Transaction& tr) {
             fb::Query q(tr);
             q.setSql(QString::fromUtf8(sql.readAll()));
@@ -155,7 +168,7 @@ void showPreview()
 QDate lastSentDate()
 {
     QDate last;
-    RunInTransaction(
+    RunInTransaction(*AppContext::application(),
         [&](fb::Transaction& tr) {
             fb::Query q(tr);
             q.setSql(QStringLiteral("select max(datum_odoslania_prekladu) from preklady"));
@@ -298,7 +311,7 @@ std::function<void()> codeList(void (*run)(TFormDetails&))
 void showUserEditor()
 {
     QVariant user;
-    RunInTransaction(
+    RunInTransaction(*AppContext::application(),
         [&](fb::Transaction& tr) {
             fb::Query q(tr);
             q.setSql(QStringLiteral("select first 1 jedin from uzivatelia order by jedin"));
@@ -315,7 +328,7 @@ void showAdresar(bool ratesTab)
     // On the rates tab: the first customer that has rates.
     QVariant contact;
     if (ratesTab)
-        RunInTransaction(
+        RunInTransaction(*AppContext::application(),
             [&](fb::Transaction& tr) {
                 fb::Query q(tr);
                 q.setSql({QStringLiteral("select first 1 a.jedin from adresar a where a.typ=0 and exists"),
@@ -336,7 +349,7 @@ void showAdresar(bool ratesTab)
 void showContactEditor()
 {
     QVariant contact;
-    RunInTransaction(
+    RunInTransaction(*AppContext::application(),
         [&](fb::Transaction& tr) {
             fb::Query q(tr);
             q.setSql({QStringLiteral("select first 1 jedin from adresar where typ=0"),
@@ -394,7 +407,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
     }
-    setMainConnection(&connection);
+    UseConnection(&connection);
     // A message would wait for a user: print it and go on.
     setDialogResponder([](const DialogRequest& r) {
         std::fprintf(stderr, "%s\n", qPrintable(r.text));
@@ -406,7 +419,7 @@ int main(int argc, char** argv)
         shootActiveWindow(args[3], args.contains(QStringLiteral("--keep")));
         windows.at(args[2])();
     }
-    setMainConnection(nullptr);
+    UseConnection(nullptr);
     connection.close();
     return 0;
 }
