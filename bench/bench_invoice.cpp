@@ -2,7 +2,9 @@
 // sample jobs marked in the register, handed through TEMP_SPRACUJ and given a
 // payment text in one update, against the same statements through the bare OO
 // API (the keys inserted row by row with one prepared statement, then the
-// settled check, the count and the update) in the same run.
+// settled check, the count and the update) in the same run. EntryStatements
+// and BareEntryStatements take the three statements alone, so a difference
+// between the whole entries can be placed in or outside them.
 
 #include "BareFetch.h"
 #include "RegisterEntry.h"
@@ -158,3 +160,48 @@ void SettledCheck(benchmark::State& state)
 BENCHMARK(SettledCheck)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
+
+// The entry's statements alone, the marks handed over once before: the
+// settled check, the count and the update in one transaction, through the
+// program's query on its attachment and through the bare API on its own.
+void EntryStatements(benchmark::State& state)
+{
+    RegisterEntry& r = reg();
+    r.mark(kMarked);
+    MarkedToTempSpracuj(r.window.gr1, kUhradyZaradenie, false);
+    r.clearMarks();
+    fb::Connection& connection = database().connection;
+    for (auto _ : state) {
+        fb::Transaction tr(connection, TransactionParams(false, true));
+        tr.start();
+        fb::Query check(tr);
+        check.setSql(UhradySettledSql(1));
+        const bool settled = check.executeAtMostOneRow();
+        check.close();
+        fb::Query count(tr);
+        count.setSql(UhradyCountSql());
+        const qint64 batch = count.executeScalar().toLongLong();
+        fb::Query update(tr);
+        update.setSql(UhradyUpdateSql(1));
+        update.setParam(QStringLiteral("FAKTURA"), QString());
+        update.execute();
+        if (settled || batch != kMarked || update.rowsAffected() != batch) {
+            state.SkipWithError("the update did not write the whole batch");
+            break;
+        }
+        tr.commit();
+    }
+}
+BENCHMARK(EntryStatements)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+void BareEntryStatements(benchmark::State& state)
+{
+    Bare& b = bare();
+    b.transfer();
+    for (auto _ : state)
+        if (!b.update()) {
+            state.SkipWithError("the bare update did not write the whole batch");
+            break;
+        }
+}
+BENCHMARK(BareEntryStatements)->Unit(benchmark::kMillisecond)->MinTime(3);
