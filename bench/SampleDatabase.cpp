@@ -10,19 +10,6 @@
 
 #include <QFile>
 
-namespace {
-
-// The application's context of this program: its windows and runs work on
-// the connection given here.
-void UseConnection(fb::Connection* connection)
-{
-    static AppContext context;
-    context.setConnection(connection);
-    AppContext::setApplication(connection ? &context : nullptr);
-}
-
-}  // namespace
-
 SampleDatabase::SampleDatabase(int jobs) : path(dir.filePath("sample.fdb"))
 {
     CreateBaseDatabase(path, "SYSDBA", "x");
@@ -35,7 +22,7 @@ SampleDatabase::SampleDatabase(int jobs) : path(dir.filePath("sample.fdb"))
     };
     runner.RunPass();
     FillSampleData(connection, jobs);
-    UseConnection(&connection);
+    AppContext::useConnection(&connection);
     // Nobody answers a dialog in a benchmark: say what it was and go on.
     setDialogResponder([](const DialogRequest& r) {
         qWarning("dialog: %s", qPrintable(r.text));
@@ -46,7 +33,7 @@ SampleDatabase::SampleDatabase(int jobs) : path(dir.filePath("sample.fdb"))
 SampleDatabase::~SampleDatabase()
 {
     setDialogResponder({});
-    UseConnection(nullptr);
+    AppContext::useConnection(nullptr);
 }
 
 long ResidentKiB()

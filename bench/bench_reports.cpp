@@ -21,19 +21,6 @@
 
 namespace {
 
-// The application's context of this program: its windows and runs work on
-// the connection given here.
-void UseConnection(fb::Connection* connection)
-{
-    static AppContext context;
-    context.setConnection(connection);
-    AppContext::setApplication(connection ? &context : nullptr);
-}
-
-}  // namespace
-
-namespace {
-
 constexpr int kJobs = 100000;
 
 struct Fixture {
@@ -70,7 +57,7 @@ struct Fixture {
                         QStringLiteral("date '%1'").arg(date.toString(Qt::ISODate)));
         }
         literalSql = sql;
-        UseConnection(&db.connection);
+        AppContext::useConnection(&db.connection);
     }
 };
 

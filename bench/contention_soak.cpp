@@ -30,19 +30,6 @@
 
 namespace {
 
-// The application's context of this program: its windows and runs work on
-// the connection given here.
-void UseConnection(fb::Connection* connection)
-{
-    static AppContext context;
-    context.setConnection(connection);
-    AppContext::setApplication(connection ? &context : nullptr);
-}
-
-}  // namespace
-
-namespace {
-
 struct Counts {
     int editorSaves = 0, editorConflictsTakenOver = 0, editorConflictsRefused = 0, editorLocks = 0;
     int bulkWritten = 0, bulkRefused = 0, otherWrites = 0, lost = 0;
@@ -135,7 +122,7 @@ int main(int argc, char** argv)
         fb::Connection& mine = *stations[w];
         fb::Connection& other = *stations[1 - w];
         const qint64 job = jobs[rnd() % jobs.size()];
-        UseConnection(&mine);
+        AppContext::useConnection(&mine);
         if (chance(80)) {
             // The job editor: the user changes one field; meanwhile, sometimes,
             // the other workstation commits a change of the same job.
@@ -222,7 +209,7 @@ int main(int argc, char** argv)
             }
         }
     }
-    UseConnection(&db.connection);
+    AppContext::useConnection(&db.connection);
     for (const auto& [key, text] : expected) {
         const QString stored = value(db.connection, QStringLiteral("select %1 from preklady where jedin=:J").arg(key.second),
                                      {{QStringLiteral("J"), key.first}})
@@ -240,7 +227,7 @@ int main(int argc, char** argv)
     std::printf("bulk entries written %d, refused as settled meanwhile %d; other workstation's commits %d\n",
                 n.bulkWritten, n.bulkRefused, n.otherWrites);
     std::printf("fields checked %zu, changes lost %d\n", expected.size(), n.lost);
-    UseConnection(nullptr);
+    AppContext::useConnection(nullptr);
     second.close();
     return n.lost == 0 ? 0 : 1;
 }

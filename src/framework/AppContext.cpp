@@ -72,3 +72,21 @@ AppContext* AppContext::application()
 {
     return g_application;
 }
+
+AppContext& AppContext::standalone()
+{
+    static AppContext context;
+    return context;
+}
+
+void AppContext::useConnection(fb::Connection* connection)
+{
+    AppContext& context = standalone();
+    context.setConnection(connection);
+    if (!connection) {
+        context.setUser({});
+        context.setReopen(nullptr);
+        context.setLoginAgain(nullptr);
+    }
+    setApplication(connection ? &context : nullptr);
+}

@@ -65,6 +65,13 @@ public:
     static void setApplication(AppContext* context);
     static AppContext* application();
 
+    // A program with one connection and no main window (a tool, a benchmark,
+    // a test) works in this context: useConnection makes it the application's
+    // on `connection`; nullptr ends that and forgets the session's user and
+    // calls, so nothing carries over into the next one.
+    static AppContext& standalone();
+    static void useConnection(fb::Connection* connection);
+
 private:
     fb::Connection* m_connection = nullptr;
     QVariant m_user;

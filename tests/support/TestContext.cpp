@@ -2,19 +2,10 @@
 
 AppContext& TestContext()
 {
-    static AppContext context;
-    return context;
+    return AppContext::standalone();
 }
 
 void UseTestConnection(fb::Connection* connection)
 {
-    AppContext& context = TestContext();
-    context.setConnection(connection);
-    if (!connection) {
-        // Nothing of one test's session carries over into the next.
-        context.setUser({});
-        context.setReopen(nullptr);
-        context.setLoginAgain(nullptr);
-    }
-    AppContext::setApplication(connection ? &context : nullptr);
+    AppContext::useConnection(connection);
 }

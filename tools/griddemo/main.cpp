@@ -22,19 +22,6 @@
 
 namespace {
 
-// The application's context of this program: its windows and runs work on
-// the connection given here.
-void UseConnection(fb::Connection* connection)
-{
-    static AppContext context;
-    context.setConnection(connection);
-    AppContext::setApplication(connection ? &context : nullptr);
-}
-
-}  // namespace
-
-namespace {
-
 TQDLColumn column(const QString& field, const QString& title, int width, const QString& orderBy)
 {
     TQDLColumn c;
@@ -104,7 +91,7 @@ int main(int argc, char** argv)
     fb::Connection connection;
     try {
         connection.open(args[1], {"USER_NAME=SYSDBA", "PASSWORD=masterkey", "lc_ctype=WIN1250"});
-        UseConnection(&connection);
+        AppContext::useConnection(&connection);
         CleanStaleTempSpracuj(connection);
     } catch (const fb::Error& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
@@ -126,7 +113,7 @@ int main(int argc, char** argv)
         window.SetDetails(details);
         window.SaveSettings();
     }
-    UseConnection(nullptr);
+    AppContext::useConnection(nullptr);
     connection.close();
     return 0;
 }

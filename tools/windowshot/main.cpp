@@ -73,19 +73,6 @@
 
 namespace {
 
-// The application's context of this program: its windows and runs work on
-// the connection given here.
-void UseConnection(fb::Connection* connection)
-{
-    static AppContext context;
-    context.setConnection(connection);
-    AppContext::setApplication(connection ? &context : nullptr);
-}
-
-}  // namespace
-
-namespace {
-
 // Saves the active window once it has been shown and painted.
 void shootActiveWindow(const QString& file, bool keep)
 {
@@ -407,7 +394,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(e.message()));
         return 1;
     }
-    UseConnection(&connection);
+    AppContext::useConnection(&connection);
     // A message would wait for a user: print it and go on.
     setDialogResponder([](const DialogRequest& r) {
         std::fprintf(stderr, "%s\n", qPrintable(r.text));
@@ -419,7 +406,7 @@ int main(int argc, char** argv)
         shootActiveWindow(args[3], args.contains(QStringLiteral("--keep")));
         windows.at(args[2])();
     }
-    UseConnection(nullptr);
+    AppContext::useConnection(nullptr);
     connection.close();
     return 0;
 }
