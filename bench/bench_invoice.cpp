@@ -133,14 +133,18 @@ void MarkAndClear(benchmark::State& state)
 BENCHMARK(MarkAndClear)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // Marking and the transfer of the marks into TEMP_SPRACUJ, without the dialog.
+void handOverMarks(RegisterEntry& r)
+{
+    r.mark(kMarked);
+    MarkedToTempSpracuj(r.window.gr1, kUhradyZaradenie, false);
+    r.clearMarks();
+}
+
 void MarkAndTransfer(benchmark::State& state)
 {
     RegisterEntry& r = reg();
-    for (auto _ : state) {
-        r.mark(kMarked);
-        MarkedToTempSpracuj(r.window.gr1, kUhradyZaradenie, false);
-        r.clearMarks();
-    }
+    for (auto _ : state)
+        handOverMarks(r);
 }
 BENCHMARK(MarkAndTransfer)->Unit(benchmark::kMillisecond)->MinTime(2);
 
@@ -159,17 +163,12 @@ void SettledCheck(benchmark::State& state)
 }
 BENCHMARK(SettledCheck)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-}  // namespace
-
 // The entry's statements alone, the marks handed over once before: the
 // settled check, the count and the update in one transaction, through the
 // program's query on its attachment and through the bare API on its own.
 void EntryStatements(benchmark::State& state)
 {
-    RegisterEntry& r = reg();
-    r.mark(kMarked);
-    MarkedToTempSpracuj(r.window.gr1, kUhradyZaradenie, false);
-    r.clearMarks();
+    handOverMarks(reg());
     fb::Connection& connection = database().connection;
     for (auto _ : state) {
         fb::Transaction tr(connection, TransactionParams(false, true));
@@ -205,3 +204,5 @@ void BareEntryStatements(benchmark::State& state)
         }
 }
 BENCHMARK(BareEntryStatements)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+}  // namespace
