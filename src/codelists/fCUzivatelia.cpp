@@ -36,8 +36,8 @@ TfrmCUzivatelia::TfrmCUzivatelia(QWidget* parent)
         KeepValidAdministrator(transaction, runDelete);
     };
     gr1->OnDrawColumnCell = [this](QPainter*, const QRect&, int, const TQDLColumn&,
-                                   const TGridCellState& state, TGridCellColors& colors) {
-        const TGridModel* model = gr1->gridModel();
+                                   const GridCellState& state, GridCellColors& colors) {
+        const GridModel* model = gr1->gridModel();
         colors.bold = model->fieldValue(state.row, QStringLiteral("SPRAVCA")).toInt() == 1;
         colors.strikeOut = model->fieldValue(state.row, QStringLiteral("PLATNY")).toInt() == 0;
     };
