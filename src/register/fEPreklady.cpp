@@ -124,7 +124,7 @@ TfrmEPreklady::TfrmEPreklady(Windows windows, QWidget* parent)
                    ListButton::Oznacene | ListButton::Oznac | ListButton::Odznac | ListButton::Refresh;
     panel = new RegisterPanel(this, list, this);
     // The toolbar's buttons are this window's members tb, btnPridaj, ...
-    static_cast<TListToolbar&>(*this) = panel->toolbar();
+    static_cast<ListToolbar&>(*this) = panel->toolbar();
     gr1 = panel->grid;
     tbtHladaj = btnHladaj;
     tbtHladaj->setObjectName(QStringLiteral("tbtHladaj"));
