@@ -31,7 +31,7 @@ int RegisterEntry::listed() const
 
 void RegisterEntry::mark(int rows)
 {
-    TGridModel* model = window.gr1->gridModel();
+    GridModel* model = window.gr1->gridModel();
     for (int row = 0, n = std::min(rows, listed()); row < n; ++row)
         model->setRowChecked(row, true);
 }

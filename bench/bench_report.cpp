@@ -28,7 +28,7 @@ constexpr int kJobs = 10000;
 
 struct Fixture {
     SampleDatabase db{kJobs};
-    TReportQueryDataset master;
+    ReportQueryDataset master;
     report::Report report;
     QTemporaryDir out;
     // The baseline's input: every text of the prepared pages, already placed.

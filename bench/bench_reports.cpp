@@ -184,7 +184,7 @@ void ReadPartQueryIntoDataset(benchmark::State& state)
     Fixture& f = fixture();
     int rows = 0;
     for (auto _ : state) {
-        TReportQueryDataset master;
+        ReportQueryDataset master;
         RunInTransaction(*AppContext::application(), {QStringLiteral("concurrency"), QStringLiteral("read"), QStringLiteral("nowait")},
                          [&](fb::Transaction& tr) {
                              fb::Query q(tr);

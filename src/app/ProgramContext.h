@@ -10,7 +10,7 @@
 
 #include <functional>
 
-class TAutomaticBackup;
+class AutomaticBackup;
 class TfrmMain;
 
 // The calls start-up makes into windows that live elsewhere: the migration
@@ -64,7 +64,7 @@ public:
     StartupCalls startup;
     MainWindowTargets targets;
     // The automatic backup, which outlives the main window; null without one.
-    TAutomaticBackup* automaticBackup = nullptr;
+    AutomaticBackup* automaticBackup = nullptr;
 
 private:
     QString m_executablePath;

@@ -129,7 +129,7 @@ void LogBackupProblem(const QString& text)
     log.Close();
 }
 
-void AutomaticBackupOnConnect(TfrmMain& main, TAutomaticBackup& runner)
+void AutomaticBackupOnConnect(TfrmMain& main, AutomaticBackup& runner)
 {
     const ConnectionSettings& settings = main.settings();
     const bool on = ReadAutomaticBackup(main.configPath(), settings.database);
@@ -141,7 +141,7 @@ void AutomaticBackupOnConnect(TfrmMain& main, TAutomaticBackup& runner)
         main.lblZaloha->showStatus(BackupStateFile(stateFile, main.settings().database).status(), Clock::today());
     };
     QObject::disconnect(&runner, nullptr, &main, nullptr);
-    QObject::connect(&runner, &TAutomaticBackup::finished, &main, [&main, showStatus](const VerifiedBackup& result) {
+    QObject::connect(&runner, &AutomaticBackup::finished, &main, [&main, showStatus](const VerifiedBackup& result) {
         showStatus();
         if (result.verified)
             return;
@@ -192,7 +192,7 @@ void InstallWindowTargets(MainWindowTargets& t)
     t.zalohovanie = [](TfrmMain& main) {
         RunZalohovanie(BackupEnvironmentFor(main));
         // a check in the window may have found the newest backup damaged
-        const TAutomaticBackup* automatic = main.context().automaticBackup;
+        const AutomaticBackup* automatic = main.context().automaticBackup;
         if (!main.lblZaloha->isHidden() && !(automatic && automatic->running()))
             main.lblZaloha->showStatus(
                 BackupStateFile(main.locations().backupState, main.settings().database).status(), Clock::today());

@@ -171,7 +171,7 @@ void TfrmMain::buildUi()
                 if (const auto& open = m_context.targets.prekladyPodlaTerminu)
                     runHidden([&] { open(*this, filter); });
             }));
-    lblZaloha = new TBackupStatusLabel(this);
+    lblZaloha = new BackupStatusLabel(this);
     lblZaloha->setGeometry(kLeft, lastTop + kButtonHeight + 2, kWidth, 20);
     lblZaloha->hide();  // shown by the automatic backup when it is on
 }

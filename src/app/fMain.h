@@ -12,7 +12,7 @@ class QGroupBox;
 class QLabel;
 class QFrame;
 class TQDLBtn;
-class TBackupStatusLabel;
+class BackupStatusLabel;
 class TfrmMain;
 
 // The main window: works with the program's context (its connection, user and
@@ -115,5 +115,5 @@ public:
     TQDLBtn* btnUzivatelia = nullptr;
     TQDLBtn* btnZalohovanie = nullptr;
     TQDLBtn* btnPrehlad = nullptr;
-    TBackupStatusLabel* lblZaloha = nullptr;  // the newest verified backup
+    BackupStatusLabel* lblZaloha = nullptr;  // the newest verified backup
 };

@@ -181,7 +181,7 @@ int main(int argc, char** argv)
     InstallWindowTargets(context.targets);
     // Outlives the main window: closing the program stops a running backup
     // here and waits for it, before the database engine goes.
-    TAutomaticBackup automaticBackup;
+    AutomaticBackup automaticBackup;
     context.automaticBackup = &automaticBackup;
     context.startup.connected = [&automaticBackup](TfrmMain& main) { AutomaticBackupOnConnect(main, automaticBackup); };
     const int exitCode = RunMainWindow(instance, context);

@@ -181,7 +181,7 @@ void TfrmCAdresar::buildPanels()
     rateList.gridName = QStringLiteral("gr2");
     rates = new RegisterPanel(*contacts, rateList, this);
     // The toolbar's buttons are this window's members tb, btnPridaj, ...
-    static_cast<TListToolbar&>(*this) = contacts->toolbar();
+    static_cast<ListToolbar&>(*this) = contacts->toolbar();
     gr1 = contacts->grid;
     gr2 = rates->grid;
     contacts->shownPanel = [this] { return onRatesTab() ? rates : contacts; };

@@ -21,7 +21,7 @@ class RegisterPanel;
 // the contacts, and from the job editor to pick one (Mode 2; Value: the job's
 // combination, by which translators are then ranked). Each tab is a register
 // panel (forms/RegisterPanel.h); the contacts' toolbar serves both.
-class TfrmCAdresar : public TFormViewer, public TListToolbar {
+class TfrmCAdresar : public TFormViewer, public ListToolbar {
     Q_OBJECT
 public:
     // The editors run by the add and edit loops; the contact editor and the

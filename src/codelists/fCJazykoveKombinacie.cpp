@@ -5,7 +5,7 @@
 #include "controls/IBEdit.h"
 
 TfrmCJazykoveKombinacie::TfrmCJazykoveKombinacie(QWidget* parent)
-    : TFormRegister({QStringLiteral("jazykove_kombinacie"),
+    : FormRegister({QStringLiteral("jazykove_kombinacie"),
                      {QStringLiteral(
                          "select a.jedin,a.skratka,a.skupina,iif(a.hodnoteny=1, 'Áno', 'Nie') as hodnoteny")},
                      {CodeListColumn(QStringLiteral("SKRATKA"), QStringLiteral("Skratka"), 147,

@@ -8,7 +8,7 @@ class TQDLBtn;
 // The code list of language combinations (JAZYKOVE_KOMBINACIE): browsed from
 // the main window, and a picker (select mode) for the windows that refer to a
 // combination.
-class TfrmCJazykoveKombinacie : public TFormRegister {
+class TfrmCJazykoveKombinacie : public FormRegister {
     Q_OBJECT
 public:
     explicit TfrmCJazykoveKombinacie(QWidget* parent = nullptr);

@@ -5,7 +5,7 @@
 #include "controls/IBEdit.h"
 
 TfrmCMerneJednotky::TfrmCMerneJednotky(QWidget* parent)
-    : TFormRegister({QStringLiteral("merne_jednotky"),
+    : FormRegister({QStringLiteral("merne_jednotky"),
                      {QStringLiteral("select a.jedin,a.skratka")},
                      {CodeListColumn(QStringLiteral("SKRATKA"), QStringLiteral("Skratka"), 147,
                                      QStringLiteral("a.skratka"))},

@@ -7,7 +7,7 @@ class TQDLBtn;
 
 // The code list of units of measure (MERNE_JEDNOTKY), opened from the main
 // window to browse, add, edit and delete units.
-class TfrmCMerneJednotky : public TFormRegister {
+class TfrmCMerneJednotky : public FormRegister {
     Q_OBJECT
 public:
     explicit TfrmCMerneJednotky(QWidget* parent = nullptr);

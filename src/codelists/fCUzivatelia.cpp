@@ -11,7 +11,7 @@
 #include "framework/Messages.h"
 
 TfrmCUzivatelia::TfrmCUzivatelia(QWidget* parent)
-    : TFormRegister({QStringLiteral("uzivatelia"),
+    : FormRegister({QStringLiteral("uzivatelia"),
                      {QStringLiteral("select a.jedin,a.meno,a.skratka,a.spravca,a.platny")},
                      {CodeListColumn(QStringLiteral("MENO"), QStringLiteral("Meno a priezvisko"), 377,
                                      QStringLiteral("MENO")),
@@ -30,14 +30,14 @@ TfrmCUzivatelia::TfrmCUzivatelia(QWidget* parent)
     // Only administrators open this list.
     SetEditor([](TFormDetails& d) { RunCUzivateliaPridaj(d, true); });
     // A delete that would leave no valid administrator is refused (message
-    // 2005, TNoAdministratorLeft) and deletes nothing.
+    // 2005, NoAdministratorLeft) and deletes nothing.
     panel->deleteWrap = [this](fb::Transaction& transaction, const std::function<void()>& runDelete) {
         CheckSessionUser(AppContext::of(this), transaction, /*administrator=*/true);
         KeepValidAdministrator(transaction, runDelete);
     };
     gr1->OnDrawColumnCell = [this](QPainter*, const QRect&, int, const TQDLColumn&,
-                                   const TGridCellState& state, TGridCellColors& colors) {
-        const TGridModel* model = gr1->gridModel();
+                                   const GridCellState& state, GridCellColors& colors) {
+        const GridModel* model = gr1->gridModel();
         colors.bold = model->fieldValue(state.row, QStringLiteral("SPRAVCA")).toInt() == 1;
         colors.strikeOut = model->fieldValue(state.row, QStringLiteral("PLATNY")).toInt() == 0;
     };

@@ -7,7 +7,7 @@ class TQDLBtn;
 
 // The code list of the program's users (UZIVATELIA), for administrators: an
 // administrator's row in bold, a user without valid access struck out.
-class TfrmCUzivatelia : public TFormRegister {
+class TfrmCUzivatelia : public FormRegister {
     Q_OBJECT
 public:
     explicit TfrmCUzivatelia(QWidget* parent = nullptr);

@@ -13,7 +13,7 @@
 
 #include <QGroupBox>
 
-void TNoAdministratorLeft::show() const
+void NoAdministratorLeft::show() const
 {
     ErrMessage(2005, msg::Warning);
 }
@@ -33,7 +33,7 @@ void KeepValidAdministrator(fb::Transaction& transaction, const std::function<vo
     if (after >= before)
         return;
     if (after == 0)
-        throw TNoAdministratorLeft();
+        throw NoAdministratorLeft();
     // Touching the remaining ones makes a concurrent change of any of them a
     // lock conflict (no transaction waits) instead of a silent lock-out.
     fb::Query lock(transaction);

@@ -14,15 +14,15 @@ class TIBEdit;
 // no valid administrator where there was one is refused with this exception,
 // thrown inside the change's transaction so that it rolls back (and the
 // runner tells the user).
-class TNoAdministratorLeft : public RefusedWork {
+class NoAdministratorLeft : public RefusedWork {
 public:
-    TNoAdministratorLeft() : RefusedWork("no valid administrator would be left") {}
+    NoAdministratorLeft() : RefusedWork("no valid administrator would be left") {}
     void show() const override;
 };
 
 // The users who are administrators with valid access, counted in `transaction`.
 int ValidAdministrators(fb::Transaction& transaction);
-// Runs `change` in `transaction` and throws TNoAdministratorLeft when it took
+// Runs `change` in `transaction` and throws NoAdministratorLeft when it took
 // away the last valid administrator. When it took one away and others remain,
 // they stay locked until the transaction ends, so two workstations cannot
 // each remove one of the last two.

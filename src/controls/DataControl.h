@@ -35,10 +35,10 @@ class Error;
 //
 // HOW A CONTROL PLUGS IN
 //
-//   class TMyControl : public QLineEdit, public DataControl {   // any QWidget
+//   class MyControl : public QLineEdit, public DataControl {   // any QWidget
 //       Q_OBJECT
 //   public:
-//       explicit TMyControl(QWidget* parent = nullptr)
+//       explicit MyControl(QWidget* parent = nullptr)
 //           : QLineEdit(parent), DataControl(this) {}
 //       bool CheckValue() override;          // true = NOT acceptable; show the
 //                                            // message with showOwnMessage()

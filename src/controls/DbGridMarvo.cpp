@@ -45,9 +45,9 @@ void drawIndicatorImage(QPainter& p, const QRect& cell, IndicatorImage image, in
 
 // The indicator column: marked rows filled with CheckedColor, the current row's
 // arrow, check marks when CheckedSignum is on.
-class TGridIndicator : public QHeaderView {
+class GridIndicator : public QHeaderView {
 public:
-    explicit TGridIndicator(TDbGridMarvo* grid) : QHeaderView(Qt::Vertical, grid), m_grid(grid)
+    explicit GridIndicator(TDbGridMarvo* grid) : QHeaderView(Qt::Vertical, grid), m_grid(grid)
     {
         setSectionResizeMode(QHeaderView::Fixed);
         setSectionsClickable(true);
@@ -88,9 +88,9 @@ private:
 // The title row: the active title in its own colour and edge, title clicks
 // outside the resize zones, and dragged columns moved in the model so that the
 // model's order is always the order on screen.
-class TGridTitles : public QHeaderView {
+class GridTitles : public QHeaderView {
 public:
-    explicit TGridTitles(TDbGridMarvo* grid) : QHeaderView(Qt::Horizontal, grid), m_grid(grid)
+    explicit GridTitles(TDbGridMarvo* grid) : QHeaderView(Qt::Horizontal, grid), m_grid(grid)
     {
         setSectionsMovable(true);
         setSectionsClickable(true);
@@ -143,8 +143,10 @@ private:
 };
 
 TDbGridMarvo::TDbGridMarvo(QWidget* parent)
-    : QTableView(parent), m_model(new TGridModel(this)), m_titles(new TGridTitles(this)),
-      m_indicator(new TGridIndicator(this))
+    : QTableView(parent),
+      m_model(new GridModel(this)),
+      m_titles(new GridTitles(this)),
+      m_indicator(new GridIndicator(this))
 {
     ActiveTitleColor = palette().color(QPalette::Button);
     FixedColor = palette().color(QPalette::Button);

@@ -9,13 +9,13 @@
 #include <functional>
 
 class QKeyEvent;
-class TGridIndicator;
-class TGridTitles;
+class GridIndicator;
+class GridTitles;
 
-enum TGridTitleBevel { gtbLowered, gtbNone, gtbRaised };
+enum GridTitleBevel { gtbLowered, gtbNone, gtbRaised };
 
 // TDbGridMarvo: the general layer of the record grid. A read-only, row-selecting
-// table over a TGridModel with an indicator column (the vertical header; the
+// table over a GridModel with an indicator column (the vertical header; the
 // corner cell is the indicator's title), an active title chosen by title clicks
 // or Ctrl+Left/Right, marking by mouse and keys, and the grid's key events.
 //
@@ -28,13 +28,13 @@ public:
     explicit TDbGridMarvo(QWidget* parent = nullptr);
     ~TDbGridMarvo() override;
 
-    TGridModel* gridModel() const { return m_model; }
+    GridModel* gridModel() const { return m_model; }
 
     // --- properties ---------------------------------------------------------
     int ActiveTitleIndex() const { return m_activeTitle; }
     void SetActiveTitleIndex(int index);
     int ActiveColumnIndex() const { return m_activeTitle - 1; }
-    TGridTitleBevel ActiveTitleBevel = gtbLowered;
+    GridTitleBevel ActiveTitleBevel = gtbLowered;
     QColor ActiveTitleColor;
     bool ActiveColumnBold = false;
     int LockedCols = 0;
@@ -47,8 +47,8 @@ public:
     bool EnterIsTab = false;
     bool ReadOnly = false;
 
-    TGridKeyType KeyFieldType() const { return m_model->keyFieldType(); }
-    void SetKeyFieldType(TGridKeyType type) { m_model->setKeyFieldType(type); }
+    GridKeyType KeyFieldType() const { return m_model->keyFieldType(); }
+    void SetKeyFieldType(GridKeyType type) { m_model->setKeyFieldType(type); }
     QString KeyField() const { return m_model->keyField(); }
     void SetKeyField(const QString& field) { m_model->setKeyField(field); }
     bool CheckEnabled() const { return m_checkEnabled; }
@@ -107,14 +107,14 @@ protected:
     void repaintTitles();
 
 private:
-    friend class TGridTitles;
-    friend class TGridIndicator;
+    friend class GridTitles;
+    friend class GridIndicator;
     bool handleMarkingKey(QKeyEvent* event);
     void applyColumnWidths();
 
-    TGridModel* m_model;
-    TGridTitles* m_titles;
-    TGridIndicator* m_indicator;
+    GridModel* m_model;
+    GridTitles* m_titles;
+    GridIndicator* m_indicator;
     int m_activeTitle = 0;
     bool m_checkEnabled = false;
     bool m_undoingHeaderMove = false;

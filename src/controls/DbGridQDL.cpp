@@ -37,17 +37,17 @@ void informationBox(const QString& text)
 }
 
 // Paints data cells by the grid's rules, then the window's own events.
-class TGridCellDelegate : public QStyledItemDelegate {
+class GridCellDelegate : public QStyledItemDelegate {
 public:
-    explicit TGridCellDelegate(TDbGridQDL* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+    explicit GridCellDelegate(TDbGridQDL* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const int row = index.row();
         const int col = index.column();
         const TQDLColumn& column = m_grid->gridModel()->column(col);
-        const TGridCellState state = m_grid->CellState(row);
-        TGridCellColors colors = m_grid->CellColors(row, col);
+        const GridCellState state = m_grid->CellState(row);
+        GridCellColors colors = m_grid->CellColors(row, col);
         if (m_grid->OnDrawColumnCell)
             m_grid->OnDrawColumnCell(p, option.rect, col, column, state, colors);
         p->fillRect(option.rect, colors.background);
@@ -81,7 +81,7 @@ TDbGridQDL::TDbGridQDL(QWidget* parent) : TDbGridMarvo(parent)
     SetCheckEnabled(true);
     ClickTitleEnabled = true;
     ReadOnly = true;
-    setItemDelegate(new TGridCellDelegate(this));
+    setItemDelegate(new GridCellDelegate(this));
 }
 
 TDbGridQDL::~TDbGridQDL() = default;
@@ -157,7 +157,7 @@ QString TDbGridQDL::ColumnOrderExpr(int column, const QString& direction)
 
 QString TDbGridQDL::OrderByClause(const QString& direction)
 {
-    const TOrderBy order = BuildOrderBy(Columns(), ActiveTitleIndex() - 1, direction);
+    const BuiltOrderBy order = BuildOrderBy(Columns(), ActiveTitleIndex() - 1, direction);
     for (const QString& title : order.columnsWithoutTerm)
         PlainMessageBox(QStringLiteral("Nastavte vlastnosť \"OrderBY\" pre stĺpec ") + title);
     return order.clause;
@@ -190,7 +190,7 @@ QString TDbGridQDL::CheckedFilter(const QString& prefix, const QString& fieldNam
     values.reserve(CheckedCount());
     for (int i = 0; i < CheckedCount(); ++i)
         values << CheckedValue(i, field);
-    TMarkedFilter filter = MarkedRecordsFilter(values, prefix, KeyField(), KeyFieldType());
+    MarkedFilter filter = MarkedRecordsFilter(values, prefix, KeyField(), KeyFieldType());
     if (params)
         params->insert(filter.params);
     return filter.sql;
@@ -250,9 +250,9 @@ void TDbGridQDL::columnMoved(int, int)
 
 // --- drawing ----------------------------------------------------------------
 
-TGridCellState TDbGridQDL::CellState(int row) const
+GridCellState TDbGridQDL::CellState(int row) const
 {
-    TGridCellState s;
+    GridCellState s;
     s.row = row;
     s.selected = row == currentRow();
     s.focused = hasFocus();
@@ -260,11 +260,11 @@ TGridCellState TDbGridQDL::CellState(int row) const
     return s;
 }
 
-TGridCellColors TDbGridQDL::CellColors(int row, int dataCol) const
+GridCellColors TDbGridQDL::CellColors(int row, int dataCol) const
 {
-    const TGridCellState s = CellState(row);
+    const GridCellState s = CellState(row);
     const bool highlighted = s.selected && s.focused;
-    TGridCellColors c{palette().color(QPalette::Base), palette().color(QPalette::Text)};
+    GridCellColors c{palette().color(QPalette::Base), palette().color(QPalette::Text)};
     if (highlighted)
         c = {palette().color(QPalette::Highlight), palette().color(QPalette::HighlightedText)};
     if (ColoringRows && !highlighted)
@@ -444,7 +444,7 @@ bool TDbGridQDL::PrintLandscape() const
 QMenu* TDbGridQDL::GridMenu()
 {
     if (!m_menuActions)
-        m_menuActions = new TGridContextMenu(this);
+        m_menuActions = new GridContextMenu(this);
     return m_menuActions->menu();
 }
 

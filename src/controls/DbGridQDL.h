@@ -15,14 +15,14 @@ class Query;
 
 // The colours one data cell is drawn with; the window's OnDrawColumnCell may
 // change them before the text is drawn.
-struct TGridCellColors {
+struct GridCellColors {
     QColor background;
     QColor text;
     bool strikeOut = false;  // a finished item is shown struck out
     bool bold = false;
 };
 
-struct TGridCellState {
+struct GridCellState {
     int row = -1;           // the row being drawn
     bool selected = false;  // the current row
     bool focused = false;   // the grid has the focus
@@ -52,7 +52,7 @@ public:
     // --- events -------------------------------------------------------------
     std::function<void()> OnDisplayGrid, OnFoundRecord, OnFindExternal;
     using DrawCellEvent = std::function<void(QPainter*, const QRect&, int dataCol, const TQDLColumn&,
-                                             const TGridCellState&, TGridCellColors&)>;
+                                             const GridCellState&, GridCellColors&)>;
     DrawCellEvent OnDrawColumnCell;      // the window's own drawing, before the text
     DrawCellEvent OnDrawColumnCellPost;  // after the cell has been drawn
 
@@ -95,8 +95,8 @@ public:
     void Loaded();
 
     // The colours of a data cell by the drawing rules (without the window's event).
-    TGridCellColors CellColors(int row, int dataCol) const;
-    TGridCellState CellState(int row) const;
+    GridCellColors CellColors(int row, int dataCol) const;
+    GridCellState CellState(int row) const;
     QMenu* GridMenu();
     // Portrait or landscape for the printouts of the context menu.
     bool PrintLandscape() const;
@@ -114,5 +114,5 @@ private:
 
     bool m_oznacNaCerveno = false;
     bool m_colorSelectedRow = false;
-    class TGridContextMenu* m_menuActions = nullptr;
+    class GridContextMenu* m_menuActions = nullptr;
 };

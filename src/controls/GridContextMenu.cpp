@@ -16,7 +16,7 @@
 #include <QMenu>
 #include <QPrinter>
 
-TGridContextMenu::TGridContextMenu(TDbGridQDL* grid) : QObject(grid), m_grid(grid)
+GridContextMenu::GridContextMenu(TDbGridQDL* grid) : QObject(grid), m_grid(grid)
 {
     if (grid->PopupMenu) {
         m_menu = grid->PopupMenu;
@@ -25,20 +25,21 @@ TGridContextMenu::TGridContextMenu(TDbGridQDL* grid) : QObject(grid), m_grid(gri
         m_menu = new QMenu(grid);
     }
     QAction* a = m_menu->addAction(QStringLiteral("Kopírovať riadok do schránky"), this,
-                                   &TGridContextMenu::CopyRowToClipboard);
+                                   &GridContextMenu::CopyRowToClipboard);
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     a = m_menu->addAction(QStringLiteral("Kopírovať celý grid do schránky"), this,
-                          &TGridContextMenu::CopyGridToClipboard);
+                          &GridContextMenu::CopyGridToClipboard);
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     m_menu->addSeparator();
-    m_menu->addAction(QStringLiteral("Uloženie pozícií stĺpcov gridu"), this, &TGridContextMenu::SaveColumnPositions);
+    m_menu->addAction(QStringLiteral("Uloženie pozícií stĺpcov gridu"), this,
+                      &GridContextMenu::SaveColumnPositions);
     m_menu->addAction(QStringLiteral("Obnovenie pozícií stĺpcov gridu"), this,
-                      &TGridContextMenu::RestoreColumnPositions);
+                      &GridContextMenu::RestoreColumnPositions);
     m_menu->addAction(QStringLiteral("Vymazanie uložených pozícií stĺpcov gridu"), this,
-                      &TGridContextMenu::ClearColumnPositions);
+                      &GridContextMenu::ClearColumnPositions);
     m_menu->addSeparator();
-    m_menu->addAction(QStringLiteral("Vytlačenie obsahu gridu"), this, &TGridContextMenu::PrintGrid);
-    m_menu->addAction(QStringLiteral("Vytlačenie obsahu datasetu"), this, &TGridContextMenu::PrintDataSet);
+    m_menu->addAction(QStringLiteral("Vytlačenie obsahu gridu"), this, &GridContextMenu::PrintGrid);
+    m_menu->addAction(QStringLiteral("Vytlačenie obsahu datasetu"), this, &GridContextMenu::PrintDataSet);
     auto* orientation = new QActionGroup(this);
     m_portrait = m_menu->addAction(QStringLiteral("Vytlačenie obsahu na dĺžku stránky"));
     m_landscape = m_menu->addAction(QStringLiteral("Vytlačenie obsahu na šírku stránky"));
@@ -57,18 +58,18 @@ TGridContextMenu::TGridContextMenu(TDbGridQDL* grid) : QObject(grid), m_grid(gri
         }
 }
 
-TGridContextMenu::~TGridContextMenu() = default;
+GridContextMenu::~GridContextMenu() = default;
 
-bool TGridContextMenu::landscape() const
+bool GridContextMenu::landscape() const
 {
     return m_landscape->isChecked();
 }
 
 // --- clipboard --------------------------------------------------------------
 
-QString TGridContextMenu::RowText(int row) const
+QString GridContextMenu::RowText(int row) const
 {
-    const TGridModel* model = m_grid->gridModel();
+    const GridModel* model = m_grid->gridModel();
     QStringList cells;
     for (int c = 0; c < model->columnCount(); ++c) {
         const int field = model->fieldOfColumn(c);
@@ -80,14 +81,14 @@ QString TGridContextMenu::RowText(int row) const
     return cells.join(QLatin1Char('\t'));
 }
 
-void TGridContextMenu::CopyRowToClipboard()
+void GridContextMenu::CopyRowToClipboard()
 {
     if (m_grid->isEmpty())
         return;
     CopyToClipboard(RowText(m_grid->currentRow()));
 }
 
-void TGridContextMenu::CopyGridToClipboard()
+void GridContextMenu::CopyGridToClipboard()
 {
     if (m_grid->isEmpty())
         return;
@@ -101,25 +102,25 @@ void TGridContextMenu::CopyGridToClipboard()
 
 // --- column positions -------------------------------------------------------
 
-QString TGridContextMenu::SettingsKey() const
+QString GridContextMenu::SettingsKey() const
 {
     return QString(settingsroot::Lindavo) + QLatin1Char('\\')
            + QString::fromLatin1(m_grid->window()->metaObject()->className()) + m_grid->objectName();
 }
 
-QString TGridContextMenu::ColumnIdent(int position) const
+QString GridContextMenu::ColumnIdent(int position) const
 {
     return m_grid->objectName() + QStringLiteral(".Column[") + QString::number(position) +
            QStringLiteral("].FieldName");
 }
 
-void TGridContextMenu::SaveColumnPositions()
+void GridContextMenu::SaveColumnPositions()
 {
     for (int p = 0; p < m_grid->ColumnCount(); ++p)
         writeUserString(SettingsKey(), ColumnIdent(p), m_grid->Columns()[size_t(p)].FieldName);
 }
 
-void TGridContextMenu::RestoreColumnPositions()
+void GridContextMenu::RestoreColumnPositions()
 {
     // A position that names nothing (cleared, or a field no longer shown) ends
     // the restore; the columns after it keep the order they have.
@@ -133,7 +134,7 @@ void TGridContextMenu::RestoreColumnPositions()
     }
 }
 
-void TGridContextMenu::ClearColumnPositions()
+void GridContextMenu::ClearColumnPositions()
 {
     DialogRequest r;
     r.type = msg::Confirmation;
@@ -150,10 +151,10 @@ void TGridContextMenu::ClearColumnPositions()
 
 // --- printing ---------------------------------------------------------------
 
-TGridPrintTable TGridContextMenu::GridTable() const
+GridPrintTable GridContextMenu::GridTable() const
 {
-    const TGridModel* model = m_grid->gridModel();
-    TGridPrintTable t;
+    const GridModel* model = m_grid->gridModel();
+    GridPrintTable t;
     t.title = m_grid->Title;
     std::vector<int> shown;
     for (int c = 0; c < model->columnCount(); ++c) {
@@ -174,10 +175,10 @@ TGridPrintTable TGridContextMenu::GridTable() const
     return t;
 }
 
-TGridPrintTable TGridContextMenu::DataSetTable() const
+GridPrintTable GridContextMenu::DataSetTable() const
 {
-    const TGridModel* model = m_grid->gridModel();
-    TGridPrintTable t;
+    const GridModel* model = m_grid->gridModel();
+    GridPrintTable t;
     t.title = m_grid->Title;
     const auto& fields = model->result().columns();
     for (const fb::Column& f : fields) {
@@ -198,13 +199,13 @@ TGridPrintTable TGridContextMenu::DataSetTable() const
     return t;
 }
 
-void TGridContextMenu::PrintGrid()
+void GridContextMenu::PrintGrid()
 {
     if (m_grid->CountRecords() > 0)
         preview(GridTable());
 }
 
-void TGridContextMenu::PrintDataSet()
+void GridContextMenu::PrintDataSet()
 {
     if (m_grid->CountRecords() > 0)
         preview(DataSetTable());
@@ -214,7 +215,7 @@ void TGridContextMenu::PrintDataSet()
 // preview (zoom, find, save in any format, print) and its printing.
 namespace {
 
-report::TableListing listingTable(const TGridPrintTable& table, bool landscape)
+report::TableListing listingTable(const GridPrintTable& table, bool landscape)
 {
     report::TableListing listing;
     listing.title = table.title;
@@ -233,7 +234,8 @@ report::TableListing listingTable(const TGridPrintTable& table, bool landscape)
 
 }  // namespace
 
-std::shared_ptr<const report::PreparedReport> TGridContextMenu::PrepareTable(const TGridPrintTable& table, bool landscape)
+std::shared_ptr<const report::PreparedReport> GridContextMenu::PrepareTable(const GridPrintTable& table,
+                                                                            bool landscape)
 {
     const report::MemoryDataset data = report::tableDataset(int(table.headers.size()), table.rows);
     report::Report listing(report::tableLayout(listingTable(table, landscape)));
@@ -242,7 +244,7 @@ std::shared_ptr<const report::PreparedReport> TGridContextMenu::PrepareTable(con
     return std::make_shared<const report::PreparedReport>(listing.prepare());
 }
 
-void TGridContextMenu::preview(const TGridPrintTable& table)
+void GridContextMenu::preview(const GridPrintTable& table)
 {
     std::shared_ptr<const report::PreparedReport> prepared;
     {
@@ -254,7 +256,7 @@ void TGridContextMenu::preview(const TGridPrintTable& table)
     window.exec();
 }
 
-void TGridContextMenu::PaintTable(QPrinter& printer, const TGridPrintTable& table)
+void GridContextMenu::PaintTable(QPrinter& printer, const GridPrintTable& table)
 {
     report::printReport(*PrepareTable(table, printer.pageLayout().orientation() == QPageLayout::Landscape), printer);
 }

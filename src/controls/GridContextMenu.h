@@ -17,7 +17,7 @@ class PreparedReport;
 }
 
 // A table ready for printing: the grid as shown, or every field of its result.
-struct TGridPrintTable {
+struct GridPrintTable {
     QString title;
     QStringList headers;
     std::vector<int> widths;             // relative widths (pixels on screen)
@@ -27,11 +27,11 @@ struct TGridPrintTable {
 
 // The grid's context menu: clipboard copies, the stored column order, printing
 // and width fitting. Owned by the grid; created when the grid is loaded.
-class TGridContextMenu : public QObject {
+class GridContextMenu : public QObject {
     Q_OBJECT
 public:
-    explicit TGridContextMenu(TDbGridQDL* grid);
-    ~TGridContextMenu() override;
+    explicit GridContextMenu(TDbGridQDL* grid);
+    ~GridContextMenu() override;
 
     QMenu* menu() const { return m_menu; }
     bool landscape() const;
@@ -49,18 +49,19 @@ public:
     void RestoreColumnPositions();
     void ClearColumnPositions();
 
-    TGridPrintTable GridTable() const;     // visible columns as shown
-    TGridPrintTable DataSetTable() const;  // every field of the result
+    GridPrintTable GridTable() const;     // visible columns as shown
+    GridPrintTable DataSetTable() const;  // every field of the result
     void PrintGrid();
     void PrintDataSet();
     // The listing as a prepared report: the page setup of the listings
     // (margins 20/10/10/16 mm, landscape when asked or when the columns need it).
-    static std::shared_ptr<const report::PreparedReport> PrepareTable(const TGridPrintTable& table, bool landscape);
+    static std::shared_ptr<const report::PreparedReport> PrepareTable(const GridPrintTable& table,
+                                                                      bool landscape);
     // Prints the listing on the printer's pages (its orientation chosen there).
-    static void PaintTable(QPrinter& printer, const TGridPrintTable& table);
+    static void PaintTable(QPrinter& printer, const GridPrintTable& table);
 
 private:
-    void preview(const TGridPrintTable& table);
+    void preview(const GridPrintTable& table);
 
     TDbGridQDL* m_grid;
     QMenu* m_menu;

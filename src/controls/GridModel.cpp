@@ -4,20 +4,20 @@
 
 #include <QDateTime>
 
-TGridModel::TGridModel(QObject* parent) : QAbstractTableModel(parent) {}
-TGridModel::~TGridModel() = default;
+GridModel::GridModel(QObject* parent) : QAbstractTableModel(parent) {}
+GridModel::~GridModel() = default;
 
-int TGridModel::rowCount(const QModelIndex& parent) const
+int GridModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() || !m_open ? 0 : m_table.rowCount();
 }
 
-int TGridModel::columnCount(const QModelIndex& parent) const
+int GridModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_columns.size());
 }
 
-QVariant TGridModel::data(const QModelIndex& index, int role) const
+QVariant GridModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
@@ -40,7 +40,7 @@ QVariant TGridModel::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal) {
         if (section < 0 || section >= columnCount())
@@ -59,7 +59,7 @@ QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int ro
     return {};
 }
 
-Qt::ItemFlags TGridModel::flags(const QModelIndex& index) const
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
@@ -68,7 +68,7 @@ Qt::ItemFlags TGridModel::flags(const QModelIndex& index) const
 
 // --- result -----------------------------------------------------------------
 
-void TGridModel::setResult(fb::ResultTable table)
+void GridModel::setResult(fb::ResultTable table)
 {
     beginResetModel();
     m_table = std::move(table);
@@ -77,7 +77,7 @@ void TGridModel::setResult(fb::ResultTable table)
     endResetModel();
 }
 
-void TGridModel::close()
+void GridModel::close()
 {
     beginResetModel();
     m_table.clear();
@@ -86,7 +86,7 @@ void TGridModel::close()
     endResetModel();
 }
 
-void TGridModel::resolveFields()
+void GridModel::resolveFields()
 {
     m_fieldOf.assign(m_columns.size(), -1);
     if (m_open)
@@ -95,25 +95,25 @@ void TGridModel::resolveFields()
     m_keyFieldIndex = m_open && !m_keyField.isEmpty() ? m_table.columnIndex(m_keyField) : -1;
 }
 
-int TGridModel::fieldIndex(const QString& name) const
+int GridModel::fieldIndex(const QString& name) const
 {
     return m_open ? m_table.columnIndex(name) : -1;
 }
 
-fb::ColumnType TGridModel::fieldType(const QString& name) const
+fb::ColumnType GridModel::fieldType(const QString& name) const
 {
     const int f = fieldIndex(name);
     return f < 0 ? fb::ColumnType::Other : m_table.columns()[size_t(f)].type;
 }
 
-QVariant TGridModel::fieldValue(int row, int field) const
+QVariant GridModel::fieldValue(int row, int field) const
 {
     if (!m_open || row < 0 || row >= m_table.rowCount() || field < 0 || field >= m_table.columnCount())
         return {};
     return m_table.value(row, field);
 }
 
-QVariant TGridModel::fieldValue(int row, const QString& name) const
+QVariant GridModel::fieldValue(int row, const QString& name) const
 {
     return fieldValue(row, fieldIndex(name));
 }
@@ -139,8 +139,8 @@ bool sameValue(const QVariant& cell, const QVariant& wanted, bool caseInsensitiv
 
 }  // namespace
 
-int TGridModel::findRow(const QString& field, const QVariant& value, bool caseInsensitive, bool partial,
-                        int from) const
+int GridModel::findRow(const QString& field, const QVariant& value, bool caseInsensitive, bool partial,
+                       int from) const
 {
     const int f = fieldIndex(field);
     if (f < 0)
@@ -153,7 +153,7 @@ int TGridModel::findRow(const QString& field, const QVariant& value, bool caseIn
 
 // --- columns ----------------------------------------------------------------
 
-void TGridModel::setColumns(std::vector<TQDLColumn> columns)
+void GridModel::setColumns(std::vector<TQDLColumn> columns)
 {
     beginResetModel();
     m_columns = std::move(columns);
@@ -161,7 +161,7 @@ void TGridModel::setColumns(std::vector<TQDLColumn> columns)
     endResetModel();
 }
 
-void TGridModel::addColumn(const TQDLColumn& column)
+void GridModel::addColumn(const TQDLColumn& column)
 {
     const int at = columnCount();
     beginInsertColumns({}, at, at);
@@ -170,7 +170,7 @@ void TGridModel::addColumn(const TQDLColumn& column)
     endInsertColumns();
 }
 
-void TGridModel::updateColumn(int i, const TQDLColumn& column)
+void GridModel::updateColumn(int i, const TQDLColumn& column)
 {
     if (i < 0 || i >= columnCount())
         return;
@@ -184,7 +184,7 @@ void TGridModel::updateColumn(int i, const TQDLColumn& column)
     emit headerDataChanged(Qt::Horizontal, i, i);
 }
 
-void TGridModel::moveColumn(int from, int to)
+void GridModel::moveColumn(int from, int to)
 {
     if (from == to || from < 0 || to < 0 || from >= columnCount() || to >= columnCount())
         return;
@@ -197,21 +197,21 @@ void TGridModel::moveColumn(int from, int to)
     endMoveColumns();
 }
 
-int TGridModel::fieldOfColumn(int column) const
+int GridModel::fieldOfColumn(int column) const
 {
     return column >= 0 && column < int(m_fieldOf.size()) ? m_fieldOf[size_t(column)] : -1;
 }
 
 // --- marks ------------------------------------------------------------------
 
-void TGridModel::setKeyField(const QString& field)
+void GridModel::setKeyField(const QString& field)
 {
     m_keyField = field;
     resolveFields();
     allMarksChanged();
 }
 
-void TGridModel::setKeyFieldType(TGridKeyType type)
+void GridModel::setKeyFieldType(GridKeyType type)
 {
     if (type == m_keyType)
         return;
@@ -221,14 +221,14 @@ void TGridModel::setKeyFieldType(TGridKeyType type)
     allMarksChanged();
 }
 
-QVariant TGridModel::keyOfRow(int row) const
+QVariant GridModel::keyOfRow(int row) const
 {
     if (m_keyFieldIndex < 0 || row < 0 || row >= rowCount())
         return {};
     return m_table.value(row, m_keyFieldIndex);
 }
 
-std::optional<std::int32_t> TGridModel::intKeyOfRow(int row) const
+std::optional<std::int32_t> GridModel::intKeyOfRow(int row) const
 {
     const QVariant v = keyOfRow(row);
     if (v.isNull())
@@ -240,7 +240,7 @@ std::optional<std::int32_t> TGridModel::intKeyOfRow(int row) const
     return std::int32_t(n);
 }
 
-bool TGridModel::isRowChecked(int row) const
+bool GridModel::isRowChecked(int row) const
 {
     if (m_keyType == gktInteger) {
         if (m_checked.isEmpty())
@@ -254,7 +254,7 @@ bool TGridModel::isRowChecked(int row) const
     return !v.isNull() && m_checkedStrings.GetChecked(v.toString());
 }
 
-void TGridModel::setRowChecked(int row, bool checked)
+void GridModel::setRowChecked(int row, bool checked)
 {
     bool changed = false;
     if (m_keyType == gktInteger) {
@@ -272,7 +272,7 @@ void TGridModel::setRowChecked(int row, bool checked)
         markChanged(row);
 }
 
-std::vector<int> TGridModel::checkAllRows()
+std::vector<int> GridModel::checkAllRows()
 {
     std::vector<int> rows;
     if (m_keyType != gktInteger)
@@ -287,7 +287,7 @@ std::vector<int> TGridModel::checkAllRows()
     return rows;
 }
 
-void TGridModel::uncheckAllRows()
+void GridModel::uncheckAllRows()
 {
     bool changed = false;
     for (int row = 0; row < rowCount(); ++row) {
@@ -308,7 +308,7 @@ void TGridModel::uncheckAllRows()
         allMarksChanged();
 }
 
-void TGridModel::clearChecked()
+void GridModel::clearChecked()
 {
     if (m_checked.isEmpty() && m_checkedStrings.isEmpty())
         return;
@@ -317,26 +317,26 @@ void TGridModel::clearChecked()
     allMarksChanged();
 }
 
-int TGridModel::checkedCount() const
+int GridModel::checkedCount() const
 {
     return int(m_keyType == gktInteger ? m_checked.count() : m_checkedStrings.count());
 }
 
-std::int32_t TGridModel::checkedKey(int index) const
+std::int32_t GridModel::checkedKey(int index) const
 {
     if (m_keyType != gktInteger || index < 0 || index >= checkedCount())
         return -1;
     return m_checked.at(index);
 }
 
-void TGridModel::markChanged(int row)
+void GridModel::markChanged(int row)
 {
     if (columnCount() > 0)
         emit dataChanged(index(row, 0), index(row, columnCount() - 1), {MarkedRole});
     emit headerDataChanged(Qt::Vertical, row, row);
 }
 
-void TGridModel::allMarksChanged()
+void GridModel::allMarksChanged()
 {
     if (rowCount() == 0)
         return;

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-enum TGridKeyType { gktInteger, gktString };
+enum GridKeyType { gktInteger, gktString };
 
 // The rows of a record grid: the whole result of the window's statement (held
 // by fb::ResultTable, decoded when a cell is asked for) shown through the grid's
@@ -19,7 +19,7 @@ enum TGridKeyType { gktInteger, gktString };
 // Views never change rows or marks by hand; they call the operations below,
 // which emit the narrowest change (one row for a mark, the header of that row
 // for the indicator).
-class TGridModel : public QAbstractTableModel {
+class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Role {
@@ -28,8 +28,8 @@ public:
         ValueRole,                      // the cell's value as the database gave it
     };
 
-    explicit TGridModel(QObject* parent = nullptr);
-    ~TGridModel() override;
+    explicit GridModel(QObject* parent = nullptr);
+    ~GridModel() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -65,8 +65,8 @@ public:
     void setKeyField(const QString& field);
     const QString& keyField() const { return m_keyField; }
     // Changing the key type drops every mark.
-    void setKeyFieldType(TGridKeyType type);
-    TGridKeyType keyFieldType() const { return m_keyType; }
+    void setKeyFieldType(GridKeyType type);
+    GridKeyType keyFieldType() const { return m_keyType; }
 
     QVariant keyOfRow(int row) const;
     std::optional<std::int32_t> intKeyOfRow(int row) const;
@@ -94,7 +94,7 @@ private:
     std::vector<int> m_fieldOf;  // grid column -> result field
     QString m_keyField;
     int m_keyFieldIndex = -1;
-    TGridKeyType m_keyType = gktInteger;
+    GridKeyType m_keyType = gktInteger;
     TCheckedList m_checked;
     TCheckedStringList m_checkedStrings;
 };

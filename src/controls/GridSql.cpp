@@ -25,9 +25,9 @@ QString ColumnOrderTerm(const TQDLColumn& c, const QString& direction, bool* mis
     return term;
 }
 
-TOrderBy BuildOrderBy(const std::vector<TQDLColumn>& columns, int activeColumn, const QString& direction)
+BuiltOrderBy BuildOrderBy(const std::vector<TQDLColumn>& columns, int activeColumn, const QString& direction)
 {
-    TOrderBy out;
+    BuiltOrderBy out;
     QStringList terms;
     const auto add = [&](const TQDLColumn& c) {
         bool missing = false;
@@ -47,15 +47,15 @@ TOrderBy BuildOrderBy(const std::vector<TQDLColumn>& columns, int activeColumn, 
     return out;
 }
 
-bool MarkedNeedTempSpracuj(qsizetype count, TGridKeyType keyType)
+bool MarkedNeedTempSpracuj(qsizetype count, GridKeyType keyType)
 {
     return keyType == gktInteger && count > kLiteralListLimit;
 }
 
-TMarkedFilter MarkedRecordsFilter(const QVariantList& values, const QString& prefix, const QString& keyField,
-                                  TGridKeyType keyType)
+MarkedFilter MarkedRecordsFilter(const QVariantList& values, const QString& prefix, const QString& keyField,
+                                 GridKeyType keyType)
 {
-    TMarkedFilter out;
+    MarkedFilter out;
     if (values.isEmpty())
         return out;
     if (MarkedNeedTempSpracuj(values.size(), keyType)) {

@@ -22,7 +22,7 @@
 // expression at all; `missingExpression` tells the latter apart.
 QString ColumnOrderTerm(const TQDLColumn& column, const QString& direction, bool* missingExpression = nullptr);
 
-struct TOrderBy {
+struct BuiltOrderBy {
     QString clause;                  // the terms joined by ","
     QStringList columnsWithoutTerm;  // titles of ordered columns without an expression
 };
@@ -30,7 +30,7 @@ struct TOrderBy {
 // The active column's term (`activeColumn` counts data columns from 0; -1 or
 // beyond the columns: none) first, then the others left to right. The same
 // direction goes on every term.
-TOrderBy BuildOrderBy(const std::vector<TQDLColumn>& columns, int activeColumn, const QString& direction);
+BuiltOrderBy BuildOrderBy(const std::vector<TQDLColumn>& columns, int activeColumn, const QString& direction);
 
 // --- marked records ------------------------------------------------------------
 
@@ -38,7 +38,7 @@ TOrderBy BuildOrderBy(const std::vector<TQDLColumn>& columns, int activeColumn, 
 // go through TEMP_SPRACUJ so that the statement stays short.
 inline constexpr int kLiteralListLimit = 500;
 
-struct TMarkedFilter {
+struct MarkedFilter {
     QString sql;                  // the clause; empty when there is nothing or it goes through TEMP_SPRACUJ
     QVariantMap params;           // text keys travel as parameters
     bool viaTempSpracuj = false;  // write the values to TEMP_SPRACUJ, then use TempSpracujFilter
@@ -46,13 +46,13 @@ struct TMarkedFilter {
 
 // Whether `count` marks of this key type have to go through TEMP_SPRACUJ
 // (which holds numbers, so text keys never do).
-bool MarkedNeedTempSpracuj(qsizetype count, TGridKeyType keyType);
+bool MarkedNeedTempSpracuj(qsizetype count, GridKeyType keyType);
 
 // " " + prefix + keyField + " in (...)" over the values in their order:
 // integers in decimal, texts as parameters :MARKED0, :MARKED1, ... (a text
 // never becomes part of the statement).
-TMarkedFilter MarkedRecordsFilter(const QVariantList& values, const QString& prefix, const QString& keyField,
-                                  TGridKeyType keyType);
+MarkedFilter MarkedRecordsFilter(const QVariantList& values, const QString& prefix, const QString& keyField,
+                                 GridKeyType keyType);
 
 // The clause over a set written to TEMP_SPRACUJ under `setKey` (a GUID made by
 // the program, never user text).

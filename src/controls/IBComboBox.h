@@ -33,7 +33,7 @@ class Transaction;
 class TIBComboBox : public QComboBox, public DataControl {
     Q_OBJECT
 public:
-    enum TCharCase { ecNormal, ecUpperCase, ecLowerCase };
+    enum LetterCase { ecNormal, ecUpperCase, ecLowerCase };
 
     explicit TIBComboBox(QWidget* parent = nullptr);
     ~TIBComboBox() override;
@@ -86,8 +86,8 @@ public:
     void setOnlyNumbers(bool on) { m_lookup.onlyNumbers = on; }
     QString OnlyTheseChars() const { return m_onlyTheseChars; }
     void setOnlyTheseChars(const QString& chars) { m_onlyTheseChars = chars; }
-    TCharCase CharCase() const { return m_charCase; }
-    void setCharCase(TCharCase c) { m_charCase = c; }
+    LetterCase CharCase() const { return m_charCase; }
+    void setCharCase(LetterCase c) { m_charCase = c; }
     int MaxLength() const;
     void setMaxLength(int n);
 
@@ -249,7 +249,7 @@ private:
     int m_sTimerInterval = 500;
     int m_minLength = 0;
     QString m_onlyTheseChars;
-    TCharCase m_charCase = ecNormal;
+    LetterCase m_charCase = ecNormal;
     bool m_uniqueTest = false;
     int m_uniqueErrorText = 0;
     int m_dropDownWidth = 0;

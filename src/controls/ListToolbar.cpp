@@ -15,9 +15,9 @@
 
 // --- the standard toolbar ------------------------------------------------------
 
-TListToolbar BuildListToolbar(QWidget* parent, ListButtons buttons)
+ListToolbar BuildListToolbar(QWidget* parent, ListButtons buttons)
 {
-    TListToolbar t;
+    ListToolbar t;
     t.tb = new QToolBar(parent);
     t.tb->setObjectName(QStringLiteral("tb"));
     t.tb->setIconSize(QSize(32, 32));
@@ -25,26 +25,26 @@ TListToolbar BuildListToolbar(QWidget* parent, ListButtons buttons)
     t.tb->setFloatable(false);
     struct Def {
         ListButton button;
-        QAction* TListToolbar::*member;
+        QAction* ListToolbar::*member;
         const char* name;
         int image;
         bool checkable;
     };
     // Groups of buttons, separated on the toolbar.
     static const std::vector<std::vector<Def>> groups = {
-        {{ListButton::Pridaj, &TListToolbar::btnPridaj, "btnPridaj", 0, false},
-         {ListButton::Kopia, &TListToolbar::btnKopia, "btnKopia", 14, false},
-         {ListButton::Oprav, &TListToolbar::btnOprav, "btnOprav", 1, false},
-         {ListButton::Vymaz, &TListToolbar::btnVymaz, "btnVymaz", 2, false},
-         {ListButton::Tlac, &TListToolbar::btnTlac, "btnTlac", 3, false}},
-        {{ListButton::Smer, &TListToolbar::btnSmer, "btnSmer", 5, false},
-         {ListButton::Filter, &TListToolbar::btnFilter, "btnFilter", 17, true},
-         {ListButton::FilterZrus, &TListToolbar::btnFilterZrus, "btnFilterZrus", 18, false},
-         {ListButton::Hladaj, &TListToolbar::btnHladaj, "btnHladaj", 16, false}},
-        {{ListButton::Oznacene, &TListToolbar::btnOznacene, "btnOznacene", 7, true},
-         {ListButton::Oznac, &TListToolbar::btnOznac, "btnOznac", 9, false},
-         {ListButton::Odznac, &TListToolbar::btnOdznac, "btnOdznac", 10, false},
-         {ListButton::Refresh, &TListToolbar::btnRefresh, "btnRefresh", 4, false}},
+        {{ListButton::Pridaj, &ListToolbar::btnPridaj, "btnPridaj", 0, false},
+         {ListButton::Kopia, &ListToolbar::btnKopia, "btnKopia", 14, false},
+         {ListButton::Oprav, &ListToolbar::btnOprav, "btnOprav", 1, false},
+         {ListButton::Vymaz, &ListToolbar::btnVymaz, "btnVymaz", 2, false},
+         {ListButton::Tlac, &ListToolbar::btnTlac, "btnTlac", 3, false}},
+        {{ListButton::Smer, &ListToolbar::btnSmer, "btnSmer", 5, false},
+         {ListButton::Filter, &ListToolbar::btnFilter, "btnFilter", 17, true},
+         {ListButton::FilterZrus, &ListToolbar::btnFilterZrus, "btnFilterZrus", 18, false},
+         {ListButton::Hladaj, &ListToolbar::btnHladaj, "btnHladaj", 16, false}},
+        {{ListButton::Oznacene, &ListToolbar::btnOznacene, "btnOznacene", 7, true},
+         {ListButton::Oznac, &ListToolbar::btnOznac, "btnOznac", 9, false},
+         {ListButton::Odznac, &ListToolbar::btnOdznac, "btnOdznac", 10, false},
+         {ListButton::Refresh, &ListToolbar::btnRefresh, "btnRefresh", 4, false}},
     };
     bool any = false;
     for (const auto& group : groups) {
@@ -64,7 +64,7 @@ TListToolbar BuildListToolbar(QWidget* parent, ListButtons buttons)
     return t;
 }
 
-QAction* ListToolbarKeyAction(const TListToolbar& t, const QKeyEvent* e)
+QAction* ListToolbarKeyAction(const ListToolbar& t, const QKeyEvent* e)
 {
     if (ShiftCtrlAlt(e) != Qt::NoModifier)
         return nullptr;
@@ -99,7 +99,7 @@ QAction* ListToolbarKeyAction(const TListToolbar& t, const QKeyEvent* e)
     return action && action->isEnabled() ? action : nullptr;
 }
 
-bool HandleListToolbarKey(const TListToolbar& toolbar, const QKeyEvent* event)
+bool HandleListToolbarKey(const ListToolbar& toolbar, const QKeyEvent* event)
 {
     QAction* action = ListToolbarKeyAction(toolbar, event);
     if (!action)

@@ -44,7 +44,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(ListButtons)
 
 // The toolbar `tb` and its buttons by component name; a button the window does
 // not use is nullptr.
-struct TListToolbar {
+struct ListToolbar {
     QToolBar* tb = nullptr;
     QAction* btnPridaj = nullptr;
     QAction* btnKopia = nullptr;
@@ -65,16 +65,16 @@ struct TListToolbar {
 // the standard order (add, copy, edit, delete, print | direction, filter, clear
 // filter, find | marked only, mark all, unmark all, refresh), their images and
 // hints. The buttons are not connected.
-TListToolbar BuildListToolbar(QWidget* parent, ListButtons buttons);
+ListToolbar BuildListToolbar(QWidget* parent, ListButtons buttons);
 
 // The button a key pressed in the grid stands for: P/F2 add, K/F5 copy,
 // O/F4/Enter edit, Delete/F8 delete, T print, A direction, F filter, X clear
 // filter, R refresh, keypad * and / marked only; only without Shift, Ctrl and
 // Alt. nullptr for other keys and for a button that is missing or disabled
 // (btnTlac also when hidden). V and the keypad's + and - belong to the grid.
-QAction* ListToolbarKeyAction(const TListToolbar& toolbar, const QKeyEvent* event);
+QAction* ListToolbarKeyAction(const ListToolbar& toolbar, const QKeyEvent* event);
 // Runs that button (a check button toggles first). True when one ran.
-bool HandleListToolbarKey(const TListToolbar& toolbar, const QKeyEvent* event);
+bool HandleListToolbarKey(const ListToolbar& toolbar, const QKeyEvent* event);
 
 // --- marked records ---------------------------------------------------------
 // Releases a pressed btnOznacene when nothing is marked (with a notice) and shows

@@ -4,9 +4,9 @@
 
 // One column of a record grid (TQDLColumn): which field it shows, its title, and
 // how it takes part in ordering, finding and width fitting.
-enum TCollateBy { coNoCollate, coPXW_CSY, coWin1250 };
-enum TOrderSort { osASC, osDESC, osNone };
-enum TNullsPosition { npDefault, npNullsLast, npNullsFirst };
+enum ColumnCollation { coNoCollate, coPXW_CSY, coWin1250 };
+enum ColumnSort { osASC, osDESC, osNone };
+enum NullsPlacement { npDefault, npNullsLast, npNullsFirst };
 
 struct TQDLColumn {
     QString FieldName;
@@ -22,9 +22,9 @@ struct TQDLColumn {
     bool AutoSizeAlignment = true;  // takes part in AutoFitColumns
     bool FindExternal = false;      // the window searches this column itself
     QString OrderBy;                // ORDER BY expression; empty means FieldName
-    TCollateBy CollateBy = coNoCollate;
-    TOrderSort Order = osASC;       // osNone keeps the column out of the ORDER BY
+    ColumnCollation CollateBy = coNoCollate;
+    ColumnSort Order = osASC;       // osNone keeps the column out of the ORDER BY
     QString FindBy;                 // words for the find dialog's caption
     QString FindByField;            // field searched instead of FieldName
-    TNullsPosition NullsPosition = npDefault;
+    NullsPlacement NullsPosition = npDefault;
 };

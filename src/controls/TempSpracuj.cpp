@@ -99,7 +99,7 @@ bool MarkedToTempSpracuj(TDbGridQDL* grid, const QString& key, bool allWhenNone)
             query.execute();
         }
         const TempSpracujRhythm rhythm = MarkedSetRhythm();
-        TGridModel* model = grid->gridModel();
+        GridModel* model = grid->gridModel();
         wrote = true;
         if (grid->CheckedCount() > 0) {
             const auto keys = model->checkedList().keys();

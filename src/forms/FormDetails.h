@@ -8,7 +8,7 @@
 // The parameters a window copies from its call record: mode, keys and free
 // values. A "nullable value" is a QVariant: invalid (null), an integer key or
 // a text.
-struct TFormValues {
+struct FormValues {
     std::uint8_t Mode = 0;  // 1 browse, 2 select, 3 insert, 4 copy, 5 edit
     QVariant Parent;        // key of the record the window works under
     QVariant Value2;
@@ -32,7 +32,7 @@ struct TFormValues {
 // The call record every register window and editor is run with: the caller
 // fills mode and keys, the window copies what it needs, runs modally and
 // writes its result back.
-struct TFormDetails : TFormValues {
+struct TFormDetails : FormValues {
     // Modes.
     enum : std::uint8_t { Browse = 1, Select = 2, Insert = 3, Copy = 4, Edit = 5 };
     // Results.

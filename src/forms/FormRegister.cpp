@@ -43,7 +43,7 @@ QList<QLineEdit*> namedFilterEdits(QWidget* panel)
 
 }  // namespace
 
-TFormRegister::TFormRegister(const Setup& setup, QWidget* parent)
+FormRegister::FormRegister(const Setup& setup, QWidget* parent)
     : TFormViewer(parent)
 {
     if (!setup.title.isEmpty())
@@ -54,7 +54,7 @@ TFormRegister::TFormRegister(const Setup& setup, QWidget* parent)
     list.okOnF12 = true;
     panel = new RegisterPanel(this, list, this);
     // The toolbar's buttons are this window's members tb, btnPridaj, ...
-    static_cast<TListToolbar&>(*this) = panel->toolbar();
+    static_cast<ListToolbar&>(*this) = panel->toolbar();
     gr1 = panel->grid;
 
     pnlFilter = new QWidget(this);
@@ -78,11 +78,11 @@ TFormRegister::TFormRegister(const Setup& setup, QWidget* parent)
     panel->deleteAction = [this] { return DeleteAction(); };
 }
 
-TFormRegister::~TFormRegister() = default;
+FormRegister::~FormRegister() = default;
 
 // --- running ------------------------------------------------------------------
 
-void TFormRegister::loaded()
+void FormRegister::loaded()
 {
     // The stored column order is looked up by the window's class, known only
     // once the derived window is complete.
@@ -92,19 +92,19 @@ void TFormRegister::loaded()
     gr1->Loaded();
 }
 
-void TFormRegister::setVisible(bool visible)
+void FormRegister::setVisible(bool visible)
 {
     if (visible)
         loaded();
     TFormViewer::setVisible(visible);
 }
 
-void TFormRegister::Prepare()
+void FormRegister::Prepare()
 {
     loaded();
 }
 
-void TFormRegister::LoadSettings()
+void FormRegister::LoadSettings()
 {
     if (btnFilter) {
         const bool down = ReadSetting(kFilterDown, 0) != 0;
@@ -116,7 +116,7 @@ void TFormRegister::LoadSettings()
         e->setText(ReadSetting(e->objectName(), e->text()));
 }
 
-void TFormRegister::SaveSettings()
+void FormRegister::SaveSettings()
 {
     if (btnFilter)
         WriteSetting(kFilterDown, btnFilter->isChecked() ? 1 : 0);
@@ -124,7 +124,7 @@ void TFormRegister::SaveSettings()
         WriteSetting(e->objectName(), e->text());
 }
 
-void TFormRegister::SetDetails(TFormDetails& details)
+void FormRegister::SetDetails(TFormDetails& details)
 {
     loaded();
     RunModal(
@@ -139,27 +139,27 @@ void TFormRegister::SetDetails(TFormDetails& details)
 
 // --- actions --------------------------------------------------------------------
 
-void TFormRegister::AddAction()
+void FormRegister::AddAction()
 {
     panel->Add();
 }
 
-void TFormRegister::EditAction()
+void FormRegister::EditAction()
 {
     panel->Edit();
 }
 
-void TFormRegister::CopyAction()
+void FormRegister::CopyAction()
 {
     panel->Copy();
 }
 
-bool TFormRegister::DeleteAction()
+bool FormRegister::DeleteAction()
 {
     return panel->Delete();
 }
 
-TIBEdit* TFormRegister::AddTextFilter(const QString& label, const QString& name, int maxLength, const QString& column,
+TIBEdit* FormRegister::AddTextFilter(const QString& label, const QString& name, int maxLength, const QString& column,
                                      int row)
 {
     if (!m_textFilterGrid) {
@@ -188,7 +188,7 @@ TIBEdit* TFormRegister::AddTextFilter(const QString& label, const QString& name,
     return edit;
 }
 
-TQDLBtn* TFormRegister::AddRefreshFilterButton()
+TQDLBtn* FormRegister::AddRefreshFilterButton()
 {
     auto* button = new TQDLBtn(QStringLiteral("Obnov"), pnlFilter);
     button->setObjectName(QStringLiteral("btnRefreshFilter"));
@@ -203,7 +203,7 @@ TQDLBtn* TFormRegister::AddRefreshFilterButton()
     return button;
 }
 
-void TFormRegister::FilterLines(QStringList& lines, QVariantMap& params)
+void FormRegister::FilterLines(QStringList& lines, QVariantMap& params)
 {
     for (const auto& [edit, column] : m_textFilters) {
         if (IsBlank(edit->text(), true))
@@ -213,7 +213,7 @@ void TFormRegister::FilterLines(QStringList& lines, QVariantMap& params)
     }
 }
 
-void TFormRegister::ClearFilter()
+void FormRegister::ClearFilter()
 {
     for (QWidget* w : pnlFilter->findChildren<QWidget*>()) {
         if (auto* combo = qobject_cast<TIBComboBox*>(w))
@@ -225,19 +225,19 @@ void TFormRegister::ClearFilter()
 
 // --- keys ---------------------------------------------------------------------
 
-bool TFormRegister::keyPreview(QKeyEvent* e)
+bool FormRegister::keyPreview(QKeyEvent* e)
 {
     return panel->WindowKey(e);
 }
 
 // --- status -------------------------------------------------------------------
 
-QString TFormRegister::statusText() const
+QString FormRegister::statusText() const
 {
     return QStringLiteral("Záznamov: %1   Označených: %2").arg(gr1->CountRecords()).arg(gr1->CheckedCount());
 }
 
-void TFormRegister::showCounts()
+void FormRegister::showCounts()
 {
     m_count->setText(statusText());
 }

@@ -27,7 +27,7 @@ class TQDLBtn;
 //             "btnFilter.Down", the panel's named edits by their names
 //   keys      Esc closes (2), F12 closes with OK (1); in select mode the
 //             chosen JEDIN is the result
-class TFormRegister : public TFormViewer, public TListToolbar {
+class FormRegister : public TFormViewer, public ListToolbar {
     Q_OBJECT
 public:
     // Table, select list, columns, title (the caption) and the buttons (the
@@ -38,15 +38,15 @@ public:
         ListButton::Filter | ListButton::FilterZrus | ListButton::Hladaj | ListButton::Oznacene | ListButton::Oznac |
         ListButton::Odznac | ListButton::Refresh;
 
-    explicit TFormRegister(const Setup& setup, QWidget* parent = nullptr);
-    ~TFormRegister() override;
+    explicit FormRegister(const Setup& setup, QWidget* parent = nullptr);
+    ~FormRegister() override;
 
     RegisterPanel* panel = nullptr;
     TDbGridQDL* gr1 = nullptr;
     QWidget* pnlFilter = nullptr;  // hidden; has a horizontal layout for the filter controls
     QStatusBar* sbStatus = nullptr;
 
-    const TListToolbar& toolbar() const { return *this; }
+    const ListToolbar& toolbar() const { return *this; }
     RegisterRefresh& refresh() { return panel->refresh(); }
 
     // The editor run by the add, copy and edit buttons.

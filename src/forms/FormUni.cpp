@@ -131,7 +131,7 @@ void TFormUni::ClearControls()
 
 void TFormUni::SetDetails(TFormDetails& d)
 {
-    static_cast<TFormValues&>(*this) = d;
+    static_cast<FormValues&>(*this) = d;
 }
 
 QWidget* TFormUni::firstControl() const

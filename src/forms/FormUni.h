@@ -17,7 +17,7 @@ class Transaction;
 
 // ---------------------------------------------------------------------------
 // The window base classes (TFormUni here, TFormViewer, TFormEditor and
-// TFormRegister in their own files). Every code-list window, editor, the login
+// FormRegister in their own files). Every code-list window, editor, the login
 // dialog and the main window derive from one of them and share one calling
 // convention: the caller fills a TFormDetails, the window copies what it
 // needs, runs modally and writes its result back into the same record.
@@ -32,8 +32,8 @@ class Transaction;
 QStringList ForceNoWaitParams(const QStringList& lines);
 void ForceNoWait(fb::Transaction& transaction);
 
-// The window keeps its own copy of the call record's parameters (TFormValues).
-class TFormUni : public QDialog, public TFormValues {
+// The window keeps its own copy of the call record's parameters (FormValues).
+class TFormUni : public QDialog, public FormValues {
     Q_OBJECT
 public:
     explicit TFormUni(QWidget* parent = nullptr);

@@ -227,7 +227,7 @@ RegisterPanel::RegisterPanel(TFormUni* window, const Setup& setup, QWidget* pare
     : QWidget(parent), m_window(window), m_okOnF12(setup.okOnF12)
 {
     // The toolbar's buttons are this panel's members tb, btnPridaj, ...
-    static_cast<TListToolbar&>(*this) = BuildListToolbar(this, setup.buttons);
+    static_cast<ListToolbar&>(*this) = BuildListToolbar(this, setup.buttons);
     build(setup);
     // Else the window places it (over the tabs of its panels).
     if (setup.toolbarOnTop)
@@ -238,7 +238,7 @@ RegisterPanel::RegisterPanel(TFormUni* window, const Setup& setup, QWidget* pare
 RegisterPanel::RegisterPanel(RegisterPanel& first, const Setup& setup, QWidget* parent)
     : QWidget(parent), m_window(first.m_window), m_first(&first)
 {
-    static_cast<TListToolbar&>(*this) = first.toolbar();
+    static_cast<ListToolbar&>(*this) = first.toolbar();
     build(setup);
     first.m_further.push_back(this);
 }

@@ -120,7 +120,7 @@ bool DeleteRecords(TDbGridQDL* grid, const QString& table, const QString& extra 
 //   copy      as edit, with the editor in copy mode
 //   delete    the current or the marked records of the main table; after a
 //             delete the marked-only view is released and the list shown again
-class RegisterPanel : public QWidget, public TListToolbar {
+class RegisterPanel : public QWidget, public ListToolbar {
     Q_OBJECT
 public:
     struct Setup {
@@ -146,7 +146,7 @@ public:
     QStatusBar* statusBar = nullptr;
 
     RegisterRefresh& refresh() const { return *m_refresh; }
-    const TListToolbar& toolbar() const { return *this; }
+    const ListToolbar& toolbar() const { return *this; }
     RegisterPanel& first() { return *m_first; }
 
     // --- hooks ---------------------------------------------------------------

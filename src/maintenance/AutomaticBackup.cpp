@@ -5,27 +5,27 @@
 #include <QDir>
 #include <QFileInfo>
 
-TAutomaticBackup::TAutomaticBackup(QObject* parent) : QObject(parent) {}
+AutomaticBackup::AutomaticBackup(QObject* parent) : QObject(parent) {}
 
-TAutomaticBackup::~TAutomaticBackup()
+AutomaticBackup::~AutomaticBackup()
 {
     stop();
 }
 
-void TAutomaticBackup::join()
+void AutomaticBackup::join()
 {
     if (m_thread.joinable())
         m_thread.join();
 }
 
-void TAutomaticBackup::stop()
+void AutomaticBackup::stop()
 {
     m_cancel = true;
     join();
     m_running = false;
 }
 
-bool TAutomaticBackup::startIfDue(const AutomaticBackupSettings& settings, const QDate& today, const QDateTime& moment)
+bool AutomaticBackup::startIfDue(const AutomaticBackupSettings& settings, const QDate& today, const QDateTime& moment)
 {
     if (m_running)
         return false;

@@ -21,12 +21,12 @@ struct AutomaticBackupSettings {
 // verified in a thread of its own while the program is used as usual. The
 // outcome goes to the state file from that thread (it survives a program that
 // ends right after) and then to finished() in the thread of this object.
-class TAutomaticBackup : public QObject {
+class AutomaticBackup : public QObject {
     Q_OBJECT
 public:
-    explicit TAutomaticBackup(QObject* parent = nullptr);
+    explicit AutomaticBackup(QObject* parent = nullptr);
     // Stops a running backup and waits for it.
-    ~TAutomaticBackup() override;
+    ~AutomaticBackup() override;
 
     // Starts unless a backup runs or the automatic one already ran on `today`
     // (a run that was stopped does not count). True when it started.

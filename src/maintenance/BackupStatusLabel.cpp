@@ -1,6 +1,6 @@
 #include "maintenance/BackupStatusLabel.h"
 
-TBackupStatusLabel::TBackupStatusLabel(QWidget* parent) : QLabel(parent)
+BackupStatusLabel::BackupStatusLabel(QWidget* parent) : QLabel(parent)
 {
     setObjectName(QStringLiteral("lblZaloha"));
     setAlignment(Qt::AlignCenter);
@@ -10,13 +10,13 @@ TBackupStatusLabel::TBackupStatusLabel(QWidget* parent) : QLabel(parent)
     m_pointSize = bold.pointSizeF();
 }
 
-void TBackupStatusLabel::setAlarming(bool alarming)
+void BackupStatusLabel::setAlarming(bool alarming)
 {
     m_alarming = alarming;
     setStyleSheet(alarming ? QStringLiteral("color: #c00000") : QString());
 }
 
-void TBackupStatusLabel::fitText(const QString& text)
+void BackupStatusLabel::fitText(const QString& text)
 {
     // a longer line (a failed check) gets a smaller letter rather than cut off
     QFont f = font();
@@ -27,7 +27,7 @@ void TBackupStatusLabel::fitText(const QString& text)
     setText(text);
 }
 
-void TBackupStatusLabel::showStatus(const BackupStatus& status, const QDate& today)
+void BackupStatusLabel::showStatus(const BackupStatus& status, const QDate& today)
 {
     fitText(BackupStatusText(status));
     setAlarming(BackupStatusAlarming(status, today));
@@ -42,7 +42,7 @@ void TBackupStatusLabel::showStatus(const BackupStatus& status, const QDate& tod
     setToolTip(tip);
 }
 
-void TBackupStatusLabel::showRunning()
+void BackupStatusLabel::showRunning()
 {
     fitText(QStringLiteral("Prebieha automatické zálohovanie..."));
     setAlarming(false);

@@ -7,10 +7,10 @@
 // The main window's line with the date of the newest verified backup: red when
 // it is more than seven days old, when there is none, or when the last check
 // failed (the reason in the tooltip).
-class TBackupStatusLabel : public QLabel {
+class BackupStatusLabel : public QLabel {
     Q_OBJECT
 public:
-    explicit TBackupStatusLabel(QWidget* parent = nullptr);
+    explicit BackupStatusLabel(QWidget* parent = nullptr);
 
     void showStatus(const BackupStatus& status, const QDate& today);
     // While the automatic backup runs.

@@ -71,7 +71,7 @@ bool TfrmZalohovanie::automaticBackupRunning() const
 
 void TfrmZalohovanie::waitForAutomaticBackup()
 {
-    TAutomaticBackup* automatic = m_env.automaticBackup;
+    AutomaticBackup* automatic = m_env.automaticBackup;
     if (!automatic || !automatic->running())
         return;
     // A restore would replace the database under it, a backup of its own
@@ -80,7 +80,7 @@ void TfrmZalohovanie::waitForAutomaticBackup()
         b->setEnabled(false);
     mPriebeh->appendPlainText(QStringLiteral("Práve prebieha automatické zálohovanie databázy. "
                                              "Zálohovať, obnoviť a overiť môžete, keď sa skončí."));
-    connect(automatic, &TAutomaticBackup::finished, this, [this] {
+    connect(automatic, &AutomaticBackup::finished, this, [this] {
         for (QPushButton* b : {btnZalohuj, btnObnov, btnOver})
             b->setEnabled(true);
         mPriebeh->appendPlainText(QStringLiteral("Automatické zálohovanie sa skončilo."));

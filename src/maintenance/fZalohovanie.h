@@ -11,7 +11,7 @@
 #include <functional>
 
 class QGroupBox;
-class TAutomaticBackup;
+class AutomaticBackup;
 class QLabel;
 class QPushButton;
 class TIBEdit;
@@ -41,7 +41,7 @@ struct ZalohovanieEnvironment {
     std::function<void()> reopenConnection;  // opens it again, with the start-up checks and the login
     // The program's automatic backup, which the window waits for while it
     // runs; null when there is none.
-    TAutomaticBackup* automaticBackup = nullptr;
+    AutomaticBackup* automaticBackup = nullptr;
 };
 
 // Backs the database up into a file of the backups folder on this computer and

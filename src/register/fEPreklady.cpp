@@ -124,7 +124,7 @@ TfrmEPreklady::TfrmEPreklady(Windows windows, QWidget* parent)
                    ListButton::Oznacene | ListButton::Oznac | ListButton::Odznac | ListButton::Refresh;
     panel = new RegisterPanel(this, list, this);
     // The toolbar's buttons are this window's members tb, btnPridaj, ...
-    static_cast<TListToolbar&>(*this) = panel->toolbar();
+    static_cast<ListToolbar&>(*this) = panel->toolbar();
     gr1 = panel->grid;
     tbtHladaj = btnHladaj;
     tbtHladaj->setObjectName(QStringLiteral("tbtHladaj"));
@@ -284,8 +284,8 @@ void TfrmEPreklady::buildFilterPanel()
 
 void TfrmEPreklady::buildGrid()
 {
-    gr1->OnDrawColumnCell = [this](QPainter*, const QRect&, int, const TQDLColumn& c, const TGridCellState& s,
-                                   TGridCellColors& colors) {
+    gr1->OnDrawColumnCell = [this](QPainter*, const QRect&, int, const TQDLColumn& c, const GridCellState& s,
+                                   GridCellColors& colors) {
         const auto value = [&](const char* field) { return gr1->gridModel()->fieldValue(s.row, QLatin1String(field)); };
         const auto person = [&](const char* finished, const char* dateNeeded, const char* colour) {
             if (value(finished).toInt() == 1)
@@ -373,7 +373,7 @@ void TfrmEPreklady::sumRows()
     // Exact sums: 100 000 prices in binary floating point would drift by cents.
     MoneySum objCena, objCenaEur, preCena, preCenaEur;
     CurrencySums objByCurrency, preByCurrency;
-    const TGridModel* m = gr1->gridModel();
+    const GridModel* m = gr1->gridModel();
     const int rows = m->rowCount();
     const int cObj = m->fieldIndex(QStringLiteral("OBJ_CENA"));
     const int cObjMena = m->fieldIndex(QStringLiteral("OBJ_MENA"));

@@ -34,7 +34,7 @@ class RegisterPanel;
 // joins the customer, the translator and the language combination), its
 // filter panel, the bulk payment button and a status bar summed by walking
 // the whole result on every refresh.
-class TfrmEPreklady : public TFormViewer, public TListToolbar {
+class TfrmEPreklady : public TFormViewer, public ListToolbar {
     Q_OBJECT
 public:
     // What the register needs from the windows around it. Print stays hidden
@@ -60,7 +60,7 @@ public:
 
     RegisterPanel* panel = nullptr;  // the grid, toolbar, keys and record loops
     TDbGridQDL* gr1 = nullptr;
-    // The standard buttons come with TListToolbar; the find button is named
+    // The standard buttons come with ListToolbar; the find button is named
     // tbtHladaj in this window.
     QAction* tbtHladaj = nullptr;
     QAction* btnFaktura = nullptr;

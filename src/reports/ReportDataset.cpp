@@ -3,14 +3,14 @@
 #include "fb/Decimal.h"
 #include "fb/Query.h"
 
-void TReportQueryDataset::fill(fb::Query& query)
+void ReportQueryDataset::fill(fb::Query& query)
 {
     m_table.clear();
     query.execute();
     query.fetchAll(m_table);
 }
 
-report::DatasetColumn TReportQueryDataset::column(int index) const
+report::DatasetColumn ReportQueryDataset::column(int index) const
 {
     const fb::Column& c = m_table.columns().at(size_t(index));
     report::DatasetColumn out;
@@ -32,14 +32,14 @@ report::DatasetColumn TReportQueryDataset::column(int index) const
     return out;
 }
 
-report::Value TReportQueryDataset::value(int row, int column) const
+report::Value ReportQueryDataset::value(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
         return {};
     return toReportValue(m_table.value(row, column));
 }
 
-report::Value TReportQueryDataset::toReportValue(const QVariant& v)
+report::Value ReportQueryDataset::toReportValue(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
         return {};

@@ -10,10 +10,10 @@ class Query;
 // A query's result as a report dataset: the engine reads fb::ResultTable
 // rows without knowing the database. The rows are read once, so groups and
 // totals can look ahead.
-class TReportQueryDataset : public report::Dataset {
+class ReportQueryDataset : public report::Dataset {
 public:
-    TReportQueryDataset() = default;
-    explicit TReportQueryDataset(fb::ResultTable table) : m_table(std::move(table)) {}
+    ReportQueryDataset() = default;
+    explicit ReportQueryDataset(fb::ResultTable table) : m_table(std::move(table)) {}
 
     // Executes the (prepared, parameterised) query and reads all its rows.
     void fill(fb::Query& query);

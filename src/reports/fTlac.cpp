@@ -58,7 +58,7 @@ TQDLFunctionLibrary::TQDLFunctionLibrary()
             QVariantList list;
             for (const report::Value& a : args)
                 list << toVariant(a);
-            return TReportQueryDataset::toReportValue(call(list));
+            return ReportQueryDataset::toReportValue(call(list));
         };
         report::FunctionRegistry::global().add(std::move(rf));
     }
@@ -130,12 +130,12 @@ bool TfrmTlac::open(const ReportRequest& request)
     loadLayout();
     m_report.setTitle(request.title);
     for (const ReportVariable& v : request.variables)
-        m_report.setVariable(v.category, v.name, TReportQueryDataset::toReportValue(v.value));
+        m_report.setVariable(v.category, v.name, ReportQueryDataset::toReportValue(v.value));
     // The period for the heading; a side not entered stays empty.
     m_report.setVariable(QStringLiteral(" Nastavenia"), QStringLiteral("Od"),
-                         TReportQueryDataset::toReportValue(request.statement.params.value(QStringLiteral("OD"))));
+                         ReportQueryDataset::toReportValue(request.statement.params.value(QStringLiteral("OD"))));
     m_report.setVariable(QStringLiteral(" Nastavenia"), QStringLiteral("Do"),
-                         TReportQueryDataset::toReportValue(request.statement.params.value(QStringLiteral("DO"))));
+                         ReportQueryDataset::toReportValue(request.statement.params.value(QStringLiteral("DO"))));
 
     bool read = false;
     {

@@ -55,7 +55,7 @@ public:
     // was read or is missing. Print and preview then open the designer.
     const QString& layoutError() const { return m_layoutError; }
     report::Report& report() { return m_report; }
-    const TReportQueryDataset& master() const { return m_master; }
+    const ReportQueryDataset& master() const { return m_master; }
 
     // Both passes; throws report::Error for a layout the engine cannot run.
     std::shared_ptr<const report::PreparedReport> prepare();
@@ -88,7 +88,7 @@ private:
     QString m_path;
     QString m_layoutError;
     report::Report m_report;
-    TReportQueryDataset m_master;
+    ReportQueryDataset m_master;
 };
 
 // The report run of the parameter dialogs: the runner over `reportsFolder`

@@ -330,7 +330,7 @@ TEST_F(RateEditorTest, HistoryListsTheContactsSideNewestFirstWithoutZeroPrices)
             typeInto(e->eDBNazov, "EN-SK");
             press(e, Qt::Key_Tab);
             EXPECT_EQ(keys(e->grCeny), c.jobs);
-            const TGridModel* m = e->grCeny->gridModel();
+            const GridModel* m = e->grCeny->gridModel();
             const int job1 = int(c.jobs.size()) - 1, job3 = 0;
             EXPECT_EQ(m->fieldValue(job1, QStringLiteral("OBJ_CENA_MJ")).value<fb::Decimal>().toString(), c.price);
             EXPECT_EQ(m->fieldValue(job1, QStringLiteral("OBJ_MENA")).toString(), c.currency);

@@ -48,7 +48,7 @@ protected:
     }
 
     // The window shown and filled, as its run would do before going modal.
-    void open(TFormRegister& w)
+    void open(FormRegister& w)
     {
         w.Prepare();
         w.LoadSettings();
@@ -295,7 +295,7 @@ TEST_F(CodeListTest, DeletingWhatAJobOrARateUsesIsRefusedWithAMessage)
     };
     for (const Case& c : cases) {
         transcript.clear();
-        std::unique_ptr<TFormRegister> w;
+        std::unique_ptr<FormRegister> w;
         if (c.units)
             w = std::make_unique<TfrmCMerneJednotky>();
         else

@@ -327,9 +327,9 @@ TEST_F(UsersTest, AnAdministratorBoldAnInvalidUserStruckOut)
     for (const Case& c :
          {Case{1, true, false}, Case{2, false, false}, Case{3, true, true}, Case{4, false, true}}) {
         ASSERT_TRUE(w.gr1->Locate("JEDIN", c.jedin));
-        TGridCellState state = w.gr1->CellState(w.gr1->currentRow());
+        GridCellState state = w.gr1->CellState(w.gr1->currentRow());
         for (int col = 0; col < w.gr1->ColumnCount(); ++col) {
-            TGridCellColors colors = w.gr1->CellColors(state.row, col);
+            GridCellColors colors = w.gr1->CellColors(state.row, col);
             w.gr1->OnDrawColumnCell(nullptr, QRect(), col, w.gr1->Columns()[size_t(col)], state, colors);
             EXPECT_EQ(colors.bold, c.bold) << c.jedin;
             EXPECT_EQ(colors.strikeOut, c.struck) << c.jedin;

@@ -88,10 +88,10 @@ protected:
     QString sequenceName() const override { return "MERNE_JEDNOTKY_ID"; }
 };
 
-class TTestViewer : public TFormViewer {
+class TestViewer : public TFormViewer {
     Q_OBJECT
 public:
-    TTestViewer()
+    TestViewer()
     {
         grid = new TDbGridQDL(this);
         grid->setObjectName("gr1");
@@ -209,7 +209,7 @@ protected:
         return lock;
     }
     // The register's list: standard refresh over the units.
-    static void openList(TTestViewer& viewer)
+    static void openList(TestViewer& viewer)
     {
         viewer.Prepare();
         viewer.grid->DisplayGrid();
@@ -297,7 +297,7 @@ TEST_F(EditorTest, OwnedTransactionNeverWaitsForALock)
     const qint64 id = insertUnit("ks");
     RowLock lock = lockUnit(id);
 
-    TTestViewer viewer;
+    TestViewer viewer;
     fb::Transaction tr(db.connection(), {"write", "wait"});
     viewer.OwnTransaction(tr);
     EXPECT_EQ(tr.params(), (QStringList{"write", "NOWAIT"}));
@@ -317,7 +317,7 @@ TEST(Placement, SurvivesARestartAndOffScreenIsCentred)
     TempSettings settings;
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     {
-        TTestViewer w;
+        TestViewer w;
         w.resize(300, 200);
         w.show();
         w.move(40, 50);
@@ -325,10 +325,10 @@ TEST(Placement, SurvivesARestartAndOffScreenIsCentred)
         w.WriteSetting("btnFilter.Down", 1);
         w.WriteSetting("eMeno", "Nováková");
         EXPECT_EQ(w.settingsSection(), "Software\\" + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()
-                                           + "\\TTestViewer");
+                                           + "\\TestViewer");
     }
     {
-        TTestViewer w;
+        TestViewer w;
         w.show();
         EXPECT_EQ(w.pos(), QPoint(40, 50));
         EXPECT_EQ(w.size(), QSize(320, 210));
@@ -342,7 +342,7 @@ TEST(Placement, SurvivesARestartAndOffScreenIsCentred)
         w.hide();
     }
     {
-        TTestViewer w;
+        TestViewer w;
         auto s = userSettings();
         s->beginGroup(settingsGroup(w.settingsSection()));
         s->setValue("Left", screen.width() + 100);
@@ -353,7 +353,7 @@ TEST(Placement, SurvivesARestartAndOffScreenIsCentred)
     }
     {
         // larger than the screen: shrunk to it
-        TTestViewer w;
+        TestViewer w;
         w.resize(screen.width() + 400, screen.height() + 300);
         auto s = userSettings();
         s->beginGroup(settingsGroup(w.settingsSection()));
@@ -371,10 +371,10 @@ TEST(Viewer, IsTheMainWindowWhileItExists)
     QWidget home;
     SetMainWindow(&home);
     {
-        TTestViewer outer;
+        TestViewer outer;
         EXPECT_EQ(MainWindow(), &outer);
         {
-            TTestViewer inner;
+            TestViewer inner;
             EXPECT_EQ(MainWindow(), &inner);
             EXPECT_EQ(inner.previousMainWindow(), &outer);
         }
@@ -454,26 +454,26 @@ TEST_F(EditorTest, RegisterInSelectModeReturnsTheChosenRow)
     InitDetails(d, TFormDetails::Select, {}, b);
     d.Text = "Výber jednotky";
     onNextModal([](QWidget* w) {
-        auto* viewer = qobject_cast<TTestViewer*>(w);
+        auto* viewer = qobject_cast<TestViewer*>(w);
         ASSERT_NE(viewer, nullptr);
         EXPECT_EQ(viewer->windowTitle(), "Výber jednotky");
         EXPECT_EQ(viewer->grid->fieldValue("SKRATKA").toString(), "b");  // positioned on Current
         viewer->grid->setCurrentRow(2);
         viewer->done(TFormDetails::ResultOk);
     });
-    RunViewer<TTestViewer>(d);
+    RunViewer<TestViewer>(d);
     EXPECT_EQ(d.result(), TFormDetails::ResultOk);
     EXPECT_EQ(d.Current, QVariant(c));
 
     onNextModal([](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); });  // the close box's way out
-    RunViewer<TTestViewer>(d);
+    RunViewer<TestViewer>(d);
     EXPECT_EQ(d.result(), TFormDetails::ResultCancel);
     EXPECT_EQ(d.Current, QVariant(c));
 }
 
 TEST_F(EditorTest, AddLoopWithNextCreatesRecordsUntilOk)
 {
-    TTestViewer viewer;
+    TestViewer viewer;
     viewer.Parent = 77;
     openList(viewer);
     QList<QVariant> parents;
@@ -508,7 +508,7 @@ TEST_F(EditorTest, EditLoopWithNextWalksTheListAndEndsOnTheLastRow)
 {
     for (const char* s : {"a", "b", "c"})
         insertUnit(s);
-    TTestViewer viewer;
+    TestViewer viewer;
     openList(viewer);
     viewer.grid->setCurrentRow(0);
     EditorScript script({

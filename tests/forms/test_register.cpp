@@ -36,11 +36,11 @@ TQDLColumn column(const char* field, const char* title, const char* orderBy)
 
 // A code list as small as they come: table, select list, columns, one filter
 // line and the editor.
-class TfrmTestJednotky : public TFormRegister {
+class TfrmTestJednotky : public FormRegister {
     Q_OBJECT
 public:
     TfrmTestJednotky()
-        : TFormRegister({"merne_jednotky",
+        : FormRegister({"merne_jednotky",
                          {"select a.jedin, a.skratka"},
                          {column("SKRATKA", "Skratka", "a.skratka"), column("JEDIN", "Číslo", "a.jedin")},
                          "Merné jednotky"})

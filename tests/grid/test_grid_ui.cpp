@@ -106,7 +106,7 @@ TEST_F(GridUi, MarkingByKeysAndIndicator)
                       QPoint(indicator->width() / 2, indicator->sectionViewportPosition(2) + 3));
     EXPECT_EQ(grid->currentRow(), 2);
     EXPECT_EQ(grid->CheckedKey(0), 3);
-    EXPECT_TRUE(grid->gridModel()->index(2, 0).data(TGridModel::MarkedRole).toBool());
+    EXPECT_TRUE(grid->gridModel()->index(2, 0).data(GridModel::MarkedRole).toBool());
 }
 
 TEST_F(GridUi, DrawingRules)
@@ -231,7 +231,7 @@ TEST_F(GridUi, StoredColumnOrderStopsAtAFieldNoLongerShown)
     remark.Order = osNone;  // not in the statement
     grid->AddColumn(remark);
     grid->Loaded();
-    auto* menu = grid->findChild<TGridContextMenu*>();
+    auto* menu = grid->findChild<GridContextMenu*>();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->SettingsKey(), "Software\\Lindavo\\QWidgetgr1");
     const QString key = menu->SettingsKey();
@@ -267,7 +267,7 @@ TEST_F(GridUi, CopyRowAndGrid)
     fillUnits(2);
     open();
     grid->Loaded();
-    auto* menu = grid->findChild<TGridContextMenu*>();
+    auto* menu = grid->findChild<GridContextMenu*>();
     grid->setCurrentRow(1);
     menu->CopyRowToClipboard();
     EXPECT_EQ(QApplication::clipboard()->text(), "2\tU2");
@@ -285,12 +285,12 @@ TEST_F(GridUi, PrintTablesAndPages)
     grid->AddColumn(hidden);
     open();
     grid->Loaded();
-    auto* menu = grid->findChild<TGridContextMenu*>();
-    const TGridPrintTable shown = menu->GridTable();
+    auto* menu = grid->findChild<GridContextMenu*>();
+    const GridPrintTable shown = menu->GridTable();
     EXPECT_EQ(shown.headers, (QStringList{"Číslo", "Skratka"})) << "visible columns as shown";
     EXPECT_EQ(shown.rows.size(), 300u);
     EXPECT_EQ(shown.rows[1], (QStringList{"2", "U2"}));
-    const TGridPrintTable all = menu->DataSetTable();
+    const GridPrintTable all = menu->DataSetTable();
     EXPECT_EQ(all.headers, (QStringList{"JEDIN", "SKRATKA"}));
 
     QTemporaryDir dir;
@@ -298,7 +298,7 @@ TEST_F(GridUi, PrintTablesAndPages)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(dir.filePath("grid.pdf"));
     printer.setPageMargins(QMarginsF(20, 10, 10, 16), QPageLayout::Millimeter);
-    TGridContextMenu::PaintTable(printer, shown);
+    GridContextMenu::PaintTable(printer, shown);
     QFile pdf(dir.filePath("grid.pdf"));
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     const QByteArray bytes = pdf.readAll();

@@ -30,7 +30,7 @@ TEST(MarkingSql, MarkedRecordsFilter)
         const char* name;
         QVariantList values;
         QString prefix;
-        TGridKeyType type;
+        GridKeyType type;
         QString sql;
         QVariantMap params;
         bool viaTempSpracuj;
@@ -48,7 +48,7 @@ TEST(MarkingSql, MarkedRecordsFilter)
         {"text keys never go through TEMP_SPRACUJ", QVariantList(fiveAndOne), "", gktString, "", {}, false},
     };
     for (const Case& c : cases) {
-        const TMarkedFilter f = MarkedRecordsFilter(c.values, c.prefix, "jedin", c.type);
+        const MarkedFilter f = MarkedRecordsFilter(c.values, c.prefix, "jedin", c.type);
         EXPECT_EQ(f.viaTempSpracuj, c.viaTempSpracuj) << c.name;
         EXPECT_EQ(MarkedNeedTempSpracuj(c.values.size(), c.type), c.viaTempSpracuj) << c.name;
         if (c.values.size() < 500) {
@@ -56,10 +56,10 @@ TEST(MarkingSql, MarkedRecordsFilter)
             EXPECT_EQ(f.params, c.params) << c.name;
         }
     }
-    const TMarkedFilter literal = MarkedRecordsFilter(five, "", "jedin", gktInteger);
+    const MarkedFilter literal = MarkedRecordsFilter(five, "", "jedin", gktInteger);
     EXPECT_TRUE(literal.sql.startsWith(" jedin in (1,2,3,"));
     EXPECT_TRUE(literal.sql.endsWith(",499,500)"));
-    const TMarkedFilter texts = MarkedRecordsFilter(fiveAndOne, "", "jedin", gktString);
+    const MarkedFilter texts = MarkedRecordsFilter(fiveAndOne, "", "jedin", gktString);
     EXPECT_EQ(texts.params.size(), 501);
     EXPECT_FALSE(texts.sql.contains("501,")) << "no value inside the statement";
     EXPECT_EQ(TempSpracujFilter("a.", "jedin", "{K}"),

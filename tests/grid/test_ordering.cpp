@@ -8,8 +8,8 @@
 
 namespace {
 
-TQDLColumn col(const char* field, const char* orderBy = "", TOrderSort order = osASC,
-               TCollateBy collate = coNoCollate, TNullsPosition nulls = npDefault)
+TQDLColumn col(const char* field, const char* orderBy = "", ColumnSort order = osASC,
+               ColumnCollation collate = coNoCollate, NullsPlacement nulls = npDefault)
 {
     TQDLColumn c;
     c.FieldName = QString::fromUtf8(field);
@@ -105,7 +105,7 @@ TEST(GridOrdering, BuildOrderByWithoutAGrid)
         {"nothing", {}, 0, " DESC", "", {}},
     };
     for (const Case& c : cases) {
-        const TOrderBy order = BuildOrderBy(c.columns, c.active, c.direction);
+        const BuiltOrderBy order = BuildOrderBy(c.columns, c.active, c.direction);
         EXPECT_EQ(order.clause, c.clause) << c.name;
         EXPECT_EQ(order.columnsWithoutTerm, c.withoutTerm) << c.name;
     }

@@ -229,7 +229,7 @@ TEST(BackupStatusLine, RedAfterSevenDaysWithoutABackupOrAfterAFailedCheck)
         {"failed today", {at(today.addDays(-1)), "a", at(today), true, "x", today}, true,
          "Posledná overená záloha: 13.03.2026, kontrola zlyhala"},
     };
-    TBackupStatusLabel label;
+    BackupStatusLabel label;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(BackupStatusAlarming(c.status, today), c.red);
@@ -311,7 +311,7 @@ protected:
 // makes no second backup; the backup window waits for it.
 TEST_F(AutomaticBackupTest, RunsBesideTheProgramOncePerDay)
 {
-    TAutomaticBackup runner;
+    AutomaticBackup runner;
     env.automaticBackup = &runner;
     std::atomic<bool> gate{false};
     std::atomic<bool> reached{false};
@@ -320,7 +320,7 @@ TEST_F(AutomaticBackupTest, RunsBesideTheProgramOncePerDay)
         while (!gate)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
     };
-    QSignalSpy finished(&runner, &TAutomaticBackup::finished);
+    QSignalSpy finished(&runner, &AutomaticBackup::finished);
     ASSERT_TRUE(runner.startIfDue(a, moment.date(), moment));
     EXPECT_TRUE(runner.running());
     // the backup is held inside its stream; this thread works on
@@ -363,9 +363,9 @@ TEST_F(AutomaticBackupTest, RunsBesideTheProgramOncePerDay)
 TEST_F(AutomaticBackupTest, StoppedDuringTheBackupLeavesNothingHalfWritten)
 {
     std::atomic<int> calls{0};
-    auto runner = std::make_unique<TAutomaticBackup>();
+    auto runner = std::make_unique<AutomaticBackup>();
     // the worker asks the object itself: reset() clears the pointer before it destroys
-    TAutomaticBackup* const running = runner.get();
+    AutomaticBackup* const running = runner.get();
     a.job.onProgress = [&calls, running](qint64) {
         ++calls;
         while (!running->stopRequested())

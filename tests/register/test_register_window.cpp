@@ -30,9 +30,9 @@
 namespace {
 
 // An editor that only records how it was called.
-class TRecordingEditor : public TFormEditor {
+class RecordingEditor : public TFormEditor {
 public:
-    explicit TRecordingEditor(QList<TFormDetails>* calls) : m_calls(calls) {}
+    explicit RecordingEditor(QList<TFormDetails>* calls) : m_calls(calls) {}
     void SetDetails(TFormDetails& d) override
     {
         m_calls->append(d);
@@ -86,7 +86,7 @@ protected:
     TfrmEPreklady::Windows recording()
     {
         TfrmEPreklady::Windows w;
-        w.editor = [this]() -> std::unique_ptr<TFormEditor> { return std::make_unique<TRecordingEditor>(&calls); };
+        w.editor = [this]() -> std::unique_ptr<TFormEditor> { return std::make_unique<RecordingEditor>(&calls); };
         return w;
     }
 

@@ -34,7 +34,7 @@ TEST(ReportQueryDataset, KeepsTypesAndExactDecimals)
     tr.start();
     fb::Query q(tr);
     q.setSql(QStringLiteral("select * from ZOZNAM order by ID"));
-    TReportQueryDataset ds;
+    ReportQueryDataset ds;
     ds.fill(q);
     tr.commit();
     ASSERT_EQ(ds.rowCount(), 3);

@@ -37,14 +37,14 @@ const ListButtons kButtons = ListButtons(ListButton::Vymaz) | ListButton::Smer |
                              ListButton::FilterZrus | ListButton::Hladaj | ListButton::Oznacene | ListButton::Oznac |
                              ListButton::Odznac | ListButton::Refresh;
 
-TFormRegister::Setup units()
+FormRegister::Setup units()
 {
     return {"merne_jednotky", {"select a.jedin, a.skratka"},
             {column("SKRATKA", "Skratka", 200, "a.skratka"), column("JEDIN", "Číslo", 80, "a.jedin")},
             "Merné jednotky", kButtons};
 }
 
-TFormRegister::Setup combinations()
+FormRegister::Setup combinations()
 {
     return {"jazykove_kombinacie", {"select a.jedin, a.skratka, a.skupina, a.hodnoteny"},
             {column("SKRATKA", "Skratka", 150, "a.skratka"), column("SKUPINA", "Skupina", 200, "a.skupina"),
@@ -52,11 +52,11 @@ TFormRegister::Setup combinations()
             "Jazykové kombinácie", kButtons};
 }
 
-class TfrmGridDemo : public TFormRegister {
+class TfrmGridDemo : public FormRegister {
     Q_OBJECT
 public:
     explicit TfrmGridDemo(const Setup& setup)
-        : TFormRegister(setup)
+        : FormRegister(setup)
     {
         resize(700, 500);
         pnlFilter->layout()->addWidget(new QLabel(QStringLiteral("Skratka:")));

@@ -273,7 +273,7 @@ int run(QGuiApplication& app)
     }
     const auto vars = splitPairs(QStringLiteral("var"), parser.values(QStringLiteral("var")));
 
-    TReportQueryDataset master;
+    ReportQueryDataset master;
     if (byName || !sql.isEmpty()) {
         const QString database = isSet("database") ? value("database") : settings->database;
         const QString user = isSet("user") ? value("user") : settings ? settings->userName : QString();
@@ -323,11 +323,11 @@ int run(QGuiApplication& app)
         // As the report run sets them: the dialog's caption, its variables and the period.
         rep.setTitle(request.title);
         for (const ReportVariable& v : request.variables)
-            rep.setVariable(v.category, v.name, TReportQueryDataset::toReportValue(v.value));
+            rep.setVariable(v.category, v.name, ReportQueryDataset::toReportValue(v.value));
         rep.setVariable(QStringLiteral(" Nastavenia"), QStringLiteral("Od"),
-                        TReportQueryDataset::toReportValue(request.statement.params.value(QStringLiteral("OD"))));
+                        ReportQueryDataset::toReportValue(request.statement.params.value(QStringLiteral("OD"))));
         rep.setVariable(QStringLiteral(" Nastavenia"), QStringLiteral("Do"),
-                        TReportQueryDataset::toReportValue(request.statement.params.value(QStringLiteral("DO"))));
+                        ReportQueryDataset::toReportValue(request.statement.params.value(QStringLiteral("DO"))));
     }
     if (isSet("title"))
         rep.setTitle(value("title"));

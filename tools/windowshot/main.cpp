@@ -125,7 +125,7 @@ void showPreview()
 {
     QFile sql(QStringLiteral(LINDAVO_SAMPLE_DIR "/zoznam.sql"));
     sql.open(QIODevice::ReadOnly);
-    TReportQueryDataset master;
+    ReportQueryDataset master;
     RunInTransaction(*AppContext::application(),
         [&](fb::Transaction& tr) {
             fb::Query q(tr);
