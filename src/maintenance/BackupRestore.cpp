@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -401,13 +402,31 @@ QString TrialRestoreFile(const QString& databaseFile, const QDateTime& moment)
 {
     // The server's own separator, whichever it is.
     const qsizetype cut = std::max(databaseFile.lastIndexOf(QLatin1Char('/')), databaseFile.lastIndexOf(QLatin1Char('\\')));
-    return databaseFile.left(cut + 1) + QStringLiteral("Lindavo_skuska_obnovenia_%1.fdb").arg(stamp(moment));
+    // The engine may still hold the file of a trial refused a moment ago
+    // (under the same name when in the same second): each later trial of this
+    // process gets a number of its own.
+    static std::atomic<int> trials{0};
+    const int trial = ++trials;
+    const QString number = trial > 1 ? QStringLiteral("_%1").arg(trial) : QString();
+    return databaseFile.left(cut + 1)
+           + QStringLiteral("Lindavo_skuska_obnovenia_%1%2.fdb").arg(stamp(moment), number);
 }
 
 QString DatabasePathOnSameServer(const QString& databasePath, const QString& file)
 {
     const QString server = ServerOfDatabasePath(databasePath);
     return server.isEmpty() ? file : server + QLatin1Char(':') + file;
+}
+
+void DropTrialRestore(const QString& databasePath, const QString& trialFile, const QString& user,
+                      const QString& password)
+{
+    try {
+        fb::Connection::dropDatabase(DatabasePathOnSameServer(databasePath, trialFile), user, password);
+    } catch (const std::exception&) {
+        if (ServerOfDatabasePath(databasePath).isEmpty())
+            QFile::remove(trialFile);
+    }
 }
 
 BackupCheck InspectRestoredDatabase(fb::Connection& connection, int supportedVersion)

@@ -108,6 +108,12 @@ void RestoreFromFile(fb::Service& service, const ServiceLogin& login, const QStr
 QString TrialRestoreFile(const QString& databaseFile, const QDateTime& moment);
 // The connection string of `file` on the server of `databasePath`.
 QString DatabasePathOnSameServer(const QString& databasePath, const QString& file);
+// Removes the database a trial restore made (`trialFile`, as the server of
+// `databasePath` names it): dropped through the engine or, when the engine
+// refuses a half-made file (it may still hold one a failed restore left),
+// removed as a file where the database is on this computer.
+void DropTrialRestore(const QString& databasePath, const QString& trialFile, const QString& user,
+                      const QString& password);
 
 // What a restored database holds.
 enum class BackupContent {

@@ -149,13 +149,7 @@ RestoredCopy RestoreAndCount(const BackupJob& job, fb::Service& service, const Q
             service.detach();
         } catch (const std::exception&) {
         }
-        try {
-            fb::Connection::dropDatabase(trialPath, job.login.user, job.login.password);
-        } catch (const std::exception&) {
-            // a half-made file the engine cannot open; on this computer it goes as a file
-            if (ServerOfDatabasePath(job.databasePath).isEmpty())
-                QFile::remove(trial);
-        }
+        DropTrialRestore(job.databasePath, trial, job.login.user, job.login.password);
     };
     RestoredCopy copy;
     QCryptographicHash digest(QCryptographicHash::Sha256);

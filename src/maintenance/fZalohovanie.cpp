@@ -305,11 +305,7 @@ bool TfrmZalohovanie::trialRestore(const QString& file, const QString& databaseF
     const auto dropTrial = [&] {
         if (!created)
             return;
-        try {
-            fb::Connection::dropDatabase(trialPath, m_env.userName, m_env.password);
-        } catch (const std::exception&) {
-            // a half-made file the engine cannot open: nothing more to do from here
-        }
+        DropTrialRestore(m_env.databasePath, trial, m_env.userName, m_env.password);
     };
     BackupCheck check;
     addLine(QStringLiteral("Skúšobné obnovenie do dočasnej databázy %1").arg(trial));
