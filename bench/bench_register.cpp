@@ -8,7 +8,7 @@
 #include "SampleDatabase.h"
 #include "controls/DbGridQDL.h"
 #include "controls/IBComboBox.h"
-#include "register/EPrekladySql.h"
+#include "register/JobRegisterSql.h"
 #include "register/fEPreklady.h"
 
 #include <benchmark/benchmark.h>
@@ -43,7 +43,7 @@ struct OpenRegister {
     }
     QString statement()
     {
-        return PrekladyRefreshStatement(window.filterValues(), {}, window.gr1->OrderByClause(window.direction()))
+        return JobRegisterStatement(window.filterValues(), {}, window.gr1->OrderByClause(window.direction()))
             .lines.join(QLatin1Char('\n'));
     }
 };

@@ -11,7 +11,7 @@
 #include "framework/DbOperation.h"
 #include "framework/WaitPlease.h"
 #include "reportengine/Report.h"
-#include "reports/EPrekladyTlacSql.h"
+#include "reports/JobReportSql.h"
 #include "reports/ReportDataset.h"
 #include "reports/fTlac.h"
 

@@ -1,6 +1,6 @@
 #include "codelists/fCAdresar.h"
 
-#include "codelists/AdresarSql.h"
+#include "codelists/AddressBookSql.h"
 #include "codelists/fCAdresarPridaj.h"
 #include "codelists/fCKombinaciePridaj.h"
 #include "controls/DbGridQDL.h"
@@ -195,18 +195,18 @@ void TfrmCAdresar::buildPanels()
     sb1->addWidget(sb1Panel);
 
     contacts->refresh().statement = [this](const QString& marked, const QString& orderBy, QVariantMap& params) {
-        AdresarFilter f;
+        AddressBookFilter f;
         f.translators = Flag;
-        f.kombinacia = eJazykovaKombinacia->IsEmpty() ? QVariant() : eJazykovaKombinacia->SKeyValue();
+        f.combination = eJazykovaKombinacia->IsEmpty() ? QVariant() : eJazykovaKombinacia->SKeyValue();
         f.text = eJazykovaKombinaciaText->text();
         f.marked = marked;
-        const fb::Statement s = AdresarContactStatement(f, orderBy);
+        const fb::Statement s = ContactListStatement(f, orderBy);
         params.insert(s.params);
         return s.lines;
     };
     contacts->refresh().afterOpen = [this] { contactsShown(); };
     rates->refresh().statement = [this](const QString& marked, const QString& orderBy, QVariantMap& params) {
-        const fb::Statement s = AdresarRateStatement(contacts->currentKey(), marked, orderBy);
+        const fb::Statement s = RateListStatement(contacts->currentKey(), marked, orderBy);
         params.insert(s.params);
         return s.lines;
     };

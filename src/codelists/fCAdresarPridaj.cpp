@@ -1,6 +1,6 @@
 #include "codelists/fCAdresarPridaj.h"
 
-#include "codelists/AdresarSql.h"
+#include "codelists/AddressBookSql.h"
 #include "controls/IBCheckBox.h"
 #include "controls/IBComboBox.h"
 #include "controls/IBEdit.h"

@@ -1,6 +1,6 @@
 #include "codelists/fCKombinaciePridaj.h"
 
-#include "codelists/AdresarSql.h"
+#include "codelists/AddressBookSql.h"
 #include "codelists/fCJazykoveKombinacie.h"
 #include "controls/DbGridQDL.h"
 #include "controls/IBComboBox.h"

@@ -1,7 +1,7 @@
 #include "register/DeadlineSql.h"
 
 #include "fb/Query.h"
-#include "register/EPrekladySql.h"
+#include "register/JobRegisterSql.h"
 
 #include <QDateTime>
 

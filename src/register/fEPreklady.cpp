@@ -147,7 +147,7 @@ TfrmEPreklady::TfrmEPreklady(Windows windows, QWidget* parent)
     setMinimumSize(least);
 
     panel->refresh().statement = [this](const QString& marked, const QString& orderBy, QVariantMap& params) {
-        const fb::Statement s = PrekladyRefreshStatement(filterValues(), marked, orderBy);
+        const fb::Statement s = JobRegisterStatement(filterValues(), marked, orderBy);
         params.insert(s.params);
         return s.lines;
     };
@@ -328,20 +328,20 @@ std::optional<QColor> TfrmEPreklady::StateColour(const QVariant& stav)
     return std::nullopt;
 }
 
-PrekladyFilter TfrmEPreklady::filterValues() const
+JobFilter TfrmEPreklady::filterValues() const
 {
-    PrekladyFilter f;
-    f.objednavatel = eObjednavatel->SKeyValue();
-    f.prekladatel = ePrekladatel->SKeyValue();
-    f.zadanie = comboKey(eZadanie);
-    f.dodanie = comboKey(eDodanie);
-    f.odoslanie = comboKey(eOdoslanie);
-    f.ibaNefakturovane = eObjFaktura->isChecked();
-    f.ibaNevyplatene = ePreFaktura->isChecked();
+    JobFilter f;
+    f.customer = eObjednavatel->SKeyValue();
+    f.translator = ePrekladatel->SKeyValue();
+    f.assigned = comboKey(eZadanie);
+    f.delivered = comboKey(eDodanie);
+    f.sent = comboKey(eOdoslanie);
+    f.uninvoicedOnly = eObjFaktura->isChecked();
+    f.unpaidOnly = ePreFaktura->isChecked();
     f.pm = ePM->text();
     f.text = eText->text();
-    f.termin = DeadlineFilter(std::max(eTermin->currentIndex(), 0));
-    f.dnes = Clock::today();
+    f.deadline = DeadlineFilter(std::max(eTermin->currentIndex(), 0));
+    f.today = Clock::today();
     return f;
 }
 

@@ -4,7 +4,7 @@
 #include "fb/Decimal.h"
 #include "forms/FormEditor.h"
 #include "forms/FormViewer.h"
-#include "register/EPrekladySql.h"
+#include "register/JobRegisterSql.h"
 #include "register/PriceCalc.h"
 #include "register/fEPrekladyPridaj.h"
 
@@ -81,7 +81,7 @@ public:
     std::array<QLabel*, 6> sbPanels{};
 
     // The filter panel's values as the statement takes them.
-    PrekladyFilter filterValues() const;
+    JobFilter filterValues() const;
     // Customer, translator, PM and text emptied, the dates and the deadline
     // "všetky" except the sent date "prázdny"; the two check boxes keep their
     // state. Refreshes.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "register/HistoriaSql.h"
+#include "register/JobHistorySql.h"
 
 #include <QDialog>
 

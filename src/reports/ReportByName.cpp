@@ -1,6 +1,6 @@
 #include "reports/ReportByName.h"
 
-#include "reports/EPrekladyTlacSql.h"
+#include "reports/JobReportSql.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "framework/Clock.h"
 #include "framework/Messages.h"
 #include "framework/SlotGuard.h"
-#include "reports/EPrekladyTlacSql.h"
+#include "reports/JobReportSql.h"
 
 #include <QEvent>
 #include <QLabel>

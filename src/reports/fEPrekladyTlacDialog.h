@@ -2,7 +2,7 @@
 
 #include "controls/LookupBindings.h"
 #include "forms/FormEditor.h"
-#include "reports/EPrekladyTlacSql.h"
+#include "reports/JobReportSql.h"
 #include "reports/ReportRequest.h"
 
 #include <QDate>

@@ -5,7 +5,7 @@
 #include "controls/IBDate.h"
 #include "controls/QDLBtn.h"
 #include "framework/SlotGuard.h"
-#include "reports/EPrekladyTlacSql.h"
+#include "reports/JobReportSql.h"
 
 #include <QLabel>
 

@@ -4,7 +4,7 @@
 #include "controls/IBComboBox.h"
 #include "controls/IBDate.h"
 #include "controls/QDLBtn.h"
-#include "reports/EPrekladyTlacSql.h"
+#include "reports/JobReportSql.h"
 
 #include <QLabel>
 

@@ -2,7 +2,7 @@
 
 #include "forms/FormUni.h"
 #include "reportengine/ReportPages.h"
-#include "reports/PrehladAgenturySql.h"
+#include "reports/AgencyOverviewSql.h"
 
 #include <functional>
 #include <memory>

@@ -22,7 +22,7 @@
 #include "fb/Transaction.h"
 #include "forms/FormDetails.h"
 #include "maintenance/fZalohovanie.h"
-#include "register/EPrekladySql.h"
+#include "register/JobRegisterSql.h"
 #include "register/fEPrekladyPridaj.h"
 
 #include <QApplication>
@@ -172,10 +172,10 @@ TEST_F(ProgramUserTest, TheProgramOpensReadsTheRegisterAndSavesJobsAsTheProgramU
         EXPECT_EQ(main.IBDatabase().attachedUsers().value(0).trimmed().toUpper(), kUser);
 
         // the register statement as the register sends it
-        PrekladyFilter filter;
-        filter.odoslanie = 0;
+        JobFilter filter;
+        filter.sent = 0;
         filter.text = "zmluva";
-        const fb::Statement statement = PrekladyRefreshStatement(filter, {}, "a.JEDIN");
+        const fb::Statement statement = JobRegisterStatement(filter, {}, "a.JEDIN");
         {
             fb::Transaction t(main.IBDatabase(), {"read", "read_committed", "rec_version", "nowait"});
             fb::Query q(t);

@@ -2,7 +2,7 @@
 // it (and that the server accepts every form of it), the mail link that no
 // field content can break out of, and the colour order of FARBA.
 #include "TestDatabase.h"
-#include "codelists/AdresarSql.h"
+#include "codelists/AddressBookSql.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 #include "framework/UiHelpers.h"
@@ -21,8 +21,8 @@ QString text(const fb::Statement& s)
 
 TEST(AddressBookStatement, CustomersWithoutCombinationReadTheLatestSentDate)
 {
-    AdresarFilter f;
-    const fb::Statement s = AdresarContactStatement(f, "a.meno");
+    AddressBookFilter f;
+    const fb::Statement s = ContactListStatement(f, "a.meno");
     EXPECT_EQ(text(s),
               "select a.jedin,a.meno,a.tel1,a.tel2,a.email\n"
               ",(select first 1 cena from kombinacie\n"
@@ -69,8 +69,8 @@ TEST(AddressBookStatement, EveryFormRunsOnTheServer)
          {"hodnoteny=1"}},
     };
     for (const Case& c : cases) {
-        AdresarFilter f{c.translators, c.komb, c.text, c.marked};
-        const fb::Statement s = AdresarContactStatement(f, "9 DESC ,10 DESC ,a.meno");
+        AddressBookFilter f{c.translators, c.komb, c.text, c.marked};
+        const fb::Statement s = ContactListStatement(f, "9 DESC ,10 DESC ,a.meno");
         const QString sql = text(s);
         for (const QString& part : c.contains)
             EXPECT_TRUE(sql.contains(part)) << part.toStdString() << "\n---\n" << sql.toStdString();
@@ -91,9 +91,9 @@ TEST(AddressBookStatement, EveryFormRunsOnTheServer)
 
 TEST(AddressBookStatement, TextFilterTakesAtMost35Characters)
 {
-    AdresarFilter f;
+    AddressBookFilter f;
     f.text = QString(40, QLatin1Char('x'));
-    EXPECT_EQ(AdresarContactStatement(f, "a.jedin").params.value("NAZOV2").toString().size(), 35);
+    EXPECT_EQ(ContactListStatement(f, "a.jedin").params.value("NAZOV2").toString().size(), 35);
 }
 
 TEST(MailLink, NoFieldContentLeavesTheRecipient)

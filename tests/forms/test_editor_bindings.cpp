@@ -2,7 +2,7 @@
 // bound to no statement, or a statement column with no control behind it,
 // would be lost or written as null without any error.
 #include "TestDatabase.h"
-#include "codelists/AdresarSql.h"
+#include "codelists/AddressBookSql.h"
 #include "codelists/fCAdresarPridaj.h"
 #include "codelists/fCJazykoveKombinaciePridaj.h"
 #include "codelists/fCKombinaciePridaj.h"

@@ -7,7 +7,7 @@
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 #include "register/DeadlineSql.h"
-#include "register/EPrekladySql.h"
+#include "register/JobRegisterSql.h"
 
 #include <QDate>
 
@@ -143,13 +143,13 @@ TEST_F(Deadlines, TheRegistersFilterListsExactlyTheCountedJobs)
     const DeadlineCounts c = counts(kToday);
     for (const Case& k : cases) {
         SCOPED_TRACE(DeadlineFilterText(k.filter).toStdString());
-        PrekladyFilter f;  // the cleared filter: only jobs not yet sent
-        f.termin = k.filter;
-        f.dnes = kToday;
-        EXPECT_EQ(listed(PrekladyRefreshStatement(f, {}, "a.jedin")), k.jobs);
+        JobFilter f;  // the cleared filter: only jobs not yet sent
+        f.deadline = k.filter;
+        f.today = kToday;
+        EXPECT_EQ(listed(JobRegisterStatement(f, {}, "a.jedin")), k.jobs);
         // With every sent date allowed the deadline filter still leaves out sent jobs.
-        f.odoslanie = 0;
-        const std::set<int> anySent = listed(PrekladyRefreshStatement(f, {}, "a.jedin"));
+        f.sent = 0;
+        const std::set<int> anySent = listed(JobRegisterStatement(f, {}, "a.jedin"));
         if (k.filter == DeadlineFilter::All)
             continue;
         EXPECT_EQ(anySent, k.jobs);

@@ -10,7 +10,7 @@
 #include "framework/Clock.h"
 #include "support/TestContext.h"
 #include "framework/Session.h"
-#include "register/HistoriaSql.h"
+#include "register/JobHistorySql.h"
 #include "register/fEPrekladyPridaj.h"
 #include "register/fHistoriaPrekladu.h"
 #include "support/DialogTranscript.h"

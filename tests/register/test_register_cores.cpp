@@ -3,7 +3,7 @@
 #include "fb/Decimal.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
-#include "register/EPrekladySql.h"
+#include "register/JobRegisterSql.h"
 #include "register/PriceCalc.h"
 
 #include <QDate>
@@ -100,28 +100,28 @@ TEST(RegisterStatement, ConditionsFollowThePanelInOrder)
 {
     struct Case {
         const char* name;
-        PrekladyFilter filter;
+        JobFilter filter;
         QString marked;
         QStringList conditions;  // the lines after the fixed select
         QVariantMap params;
     };
-    PrekladyFilter none;
-    none.odoslanie = 0;
-    PrekladyFilter customer = none;
-    customer.objednavatel = 7;
-    PrekladyFilter all;
-    all.objednavatel = 7;
-    all.prekladatel = 9;
-    all.zadanie = 1;
-    all.dodanie = 2;
-    all.odoslanie = 1;
-    all.ibaNefakturovane = true;
-    all.ibaNevyplatene = true;
+    JobFilter none;
+    none.sent = 0;
+    JobFilter customer = none;
+    customer.customer = 7;
+    JobFilter all;
+    all.customer = 7;
+    all.translator = 9;
+    all.assigned = 1;
+    all.delivered = 2;
+    all.sent = 1;
+    all.uninvoicedOnly = true;
+    all.unpaidOnly = true;
     all.pm = "JK";
     all.text = "faktúra";
-    PrekladyFilter longText = none;
+    JobFilter longText = none;
     longText.text = QStringLiteral("Zmluva o dielo č. 2026/1234 – príloha");
-    PrekladyFilter blanks = none;
+    JobFilter blanks = none;
     blanks.pm = "  ";
     blanks.text = " ";
     const Case cases[] = {
@@ -153,7 +153,7 @@ TEST(RegisterStatement, ConditionsFollowThePanelInOrder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fb::Statement s = PrekladyRefreshStatement(c.filter, c.marked, "a.termin, a.ZNACKA");
+        const fb::Statement s = JobRegisterStatement(c.filter, c.marked, "a.termin, a.ZNACKA");
         ASSERT_GE(s.lines.size(), 19);
         EXPECT_EQ(s.lines[16], "JOIN JAZYKOVE_KOMBINACIE D ON D.JEDIN=A.JAZYKOVA_KOMBINACIA");
         EXPECT_EQ(s.lines.mid(17, s.lines.size() - 19), c.conditions);
@@ -198,9 +198,9 @@ TEST(RegisterStatement, ListsJobsWithACombinationAndTheirState)
     }
     tr.commit();
 
-    PrekladyFilter f;
-    f.odoslanie = 0;
-    const fb::Statement s = PrekladyRefreshStatement(f, {}, "a.jedin");
+    JobFilter f;
+    f.sent = 0;
+    const fb::Statement s = JobRegisterStatement(f, {}, "a.jedin");
     fb::Transaction read(db.connection(), {"read_committed", "rec_version", "read", "nowait"});
     read.start();
     fb::Query list(read);

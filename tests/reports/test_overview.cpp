@@ -14,8 +14,8 @@
 #include "framework/Clock.h"
 #include "support/TestContext.h"
 #include "framework/TextHelpers.h"
-#include "reports/EPrekladyTlacSql.h"
-#include "reports/PrehladAgenturySql.h"
+#include "reports/JobReportSql.h"
+#include "reports/AgencyOverviewSql.h"
 #include "reports/fPrehladAgentury.h"
 
 #include <QComboBox>

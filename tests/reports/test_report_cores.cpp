@@ -1,7 +1,7 @@
 // The plain cores of the reports: amounts in words, the report functions and
 // the statements of the four report dialogs, line for line.
 #include "fb/Decimal.h"
-#include "reports/EPrekladyTlacSql.h"
+#include "reports/JobReportSql.h"
 #include "reports/ReportByName.h"
 #include "reports/NumToWords.h"
 #include "reports/ReportFunctions.h"

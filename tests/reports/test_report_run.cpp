@@ -13,7 +13,7 @@
 #include "reportengine/ReportFile.h"
 #include "reportengine/designer/DesignerDocument.h"
 #include "reportengine/ReportFormat.h"
-#include "reports/EPrekladyTlacSql.h"
+#include "reports/JobReportSql.h"
 #include "reports/fTlac.h"
 
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 #include "framework/TextHelpers.h"
-#include "reports/EPrekladyTlacSql.h"
+#include "reports/JobReportSql.h"
 
 #include <QDate>
 

@@ -49,7 +49,7 @@
 #include "reportengine/Report.h"
 #include "reportengine/ReportPreview.h"
 #include "reportengine/designer/DesignerWindow.h"
-#include "reports/EPrekladyTlacSql.h"
+#include "reports/JobReportSql.h"
 #include "reports/ReportDataset.h"
 #include "reports/fEPrekladyTlac.h"
 #include "reports/fEPrekladyTlacHodnotenie.h"

@@ -1,7 +1,7 @@
-#include "reports/PrehladAgenturySql.h"
+#include "reports/AgencyOverviewSql.h"
 
 #include "fb/Query.h"
-#include "reports/EPrekladyTlacSql.h"
+#include "reports/JobReportSql.h"
 
 #include <map>
 

@@ -10,9 +10,9 @@
 // built without a window. Values typed by the user travel as parameters.
 
 // What the address book's contact query depends on.
-struct AdresarFilter {
+struct AddressBookFilter {
     bool translators = false;  // TYP 1; customers are TYP 0
-    QVariant kombinacia;       // the chosen language combination, or null
+    QVariant combination;       // the chosen language combination, or null
     QString text;              // "Jazyková kombinácia obsahuje text:"
     QString marked;            // the marked-records condition ("" for none)
 };
@@ -20,10 +20,10 @@ struct AdresarFilter {
 // The contacts of one type with the chosen combination's rate, the average
 // rating in that combination and the date of the latest job (sent to a
 // customer, delivered by a translator), ordered by `orderBy`.
-fb::Statement AdresarContactStatement(const AdresarFilter& filter, const QString& orderBy);
+fb::Statement ContactListStatement(const AddressBookFilter& filter, const QString& orderBy);
 
 // The rates of one contact with the names of their combination and unit.
-fb::Statement AdresarRateStatement(const QVariant& adresar, const QString& marked, const QString& orderBy);
+fb::Statement RateListStatement(const QVariant& adresar, const QString& marked, const QString& orderBy);
 
 // The prices per unit that the contact's jobs of one combination carried, on
 // the contact's side (translators: PRE_, customers: OBJ_), newest first,

@@ -1,4 +1,4 @@
-#include "register/HistoriaSql.h"
+#include "register/JobHistorySql.h"
 
 #include "fb/Query.h"
 #include "fb/Transaction.h"

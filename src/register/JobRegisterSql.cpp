@@ -1,4 +1,4 @@
-#include "register/EPrekladySql.h"
+#include "register/JobRegisterSql.h"
 
 #include "framework/TextHelpers.h"
 
@@ -21,7 +21,7 @@ void addDateCondition(QStringList& lines, int choice, const QString& column)
 
 }  // namespace
 
-fb::Statement PrekladyRefreshStatement(const PrekladyFilter& f, const QString& markedCondition, const QString& orderBy)
+fb::Statement JobRegisterStatement(const JobFilter& f, const QString& markedCondition, const QString& orderBy)
 {
     fb::Statement s;
     s.lines = QStringList{
@@ -45,26 +45,26 @@ fb::Statement PrekladyRefreshStatement(const PrekladyFilter& f, const QString& m
     };
     if (!markedCondition.isEmpty())
         s.lines << QStringLiteral("where ") + markedCondition;
-    if (f.objednavatel.isValid() && !f.objednavatel.isNull()) {
+    if (f.customer.isValid() && !f.customer.isNull()) {
         addCondition(s.lines, QStringLiteral("a.objednavatel=:OBJEDNAVATEL"));
-        s.params.insert(QStringLiteral("OBJEDNAVATEL"), f.objednavatel);
+        s.params.insert(QStringLiteral("OBJEDNAVATEL"), f.customer);
     }
-    if (f.prekladatel.isValid() && !f.prekladatel.isNull()) {
+    if (f.translator.isValid() && !f.translator.isNull()) {
         addCondition(s.lines, QStringLiteral("a.prekladatel=:PREKLADATEL"));
-        s.params.insert(QStringLiteral("PREKLADATEL"), f.prekladatel);
+        s.params.insert(QStringLiteral("PREKLADATEL"), f.translator);
     }
-    addDateCondition(s.lines, f.zadanie, QStringLiteral("a.DATUM_ZADANIA_PREKLADATELOVI"));
-    addDateCondition(s.lines, f.dodanie, QStringLiteral("a.DATUM_DODANIA_PREKLADU"));
-    addDateCondition(s.lines, f.odoslanie, QStringLiteral("a.DATUM_ODOSLANIA_PREKLADU"));
-    if (f.ibaNefakturovane)
+    addDateCondition(s.lines, f.assigned, QStringLiteral("a.DATUM_ZADANIA_PREKLADATELOVI"));
+    addDateCondition(s.lines, f.delivered, QStringLiteral("a.DATUM_DODANIA_PREKLADU"));
+    addDateCondition(s.lines, f.sent, QStringLiteral("a.DATUM_ODOSLANIA_PREKLADU"));
+    if (f.uninvoicedOnly)
         addCondition(s.lines, QStringLiteral("a.OBJ_UKONCENE=0"));
-    if (f.ibaNevyplatene)
+    if (f.unpaidOnly)
         addCondition(s.lines, QStringLiteral("a.PRE_UKONCENE=0"));
     if (!f.pm.trimmed().isEmpty()) {
         addCondition(s.lines, QStringLiteral("a.PM=:PM"));
         s.params.insert(QStringLiteral("PM"), f.pm);
     }
-    const QString deadline = DeadlineCondition(f.termin, f.dnes, s.params);
+    const QString deadline = DeadlineCondition(f.deadline, f.today, s.params);
     if (!deadline.isEmpty())
         addCondition(s.lines, deadline);
     if (!f.text.trimmed().isEmpty()) {

@@ -1,4 +1,4 @@
-#include "codelists/AdresarSql.h"
+#include "codelists/AddressBookSql.h"
 
 #include "framework/TextHelpers.h"
 
@@ -11,13 +11,13 @@ QString L(const char* text)
 
 }  // namespace
 
-fb::Statement AdresarContactStatement(const AdresarFilter& f, const QString& orderBy)
+fb::Statement ContactListStatement(const AddressBookFilter& f, const QString& orderBy)
 {
     // P: the job's column naming the contact; D: the date that counts for the
     // contact (sent to the customer, delivered by the translator).
     const QString P = f.translators ? L("prekladatel") : L("objednavatel");
     const QString D = f.translators ? L("datum_dodania_prekladu") : L("datum_odoslania_prekladu");
-    const bool withKombinacia = IsSetValue(f.kombinacia);
+    const bool withKombinacia = IsSetValue(f.combination);
 
     fb::Statement s;
     QStringList& sql = s.lines;
@@ -38,7 +38,7 @@ fb::Statement AdresarContactStatement(const AdresarFilter& f, const QString& ord
             << L(",(select first 1 ") + D + L(" from preklady") << L("where ") + P
             << L("=a.jedin and jazykova_kombinacia=:KOMB and") << D + L(" is not null")
             << L("order by ") + D + L(" desc) as datum_dodania_prekladu");
-        s.params.insert(L("KOMB"), f.kombinacia);
+        s.params.insert(L("KOMB"), f.combination);
     }
     sql << L("from adresar a where typ=:TYP");
     s.params.insert(L("TYP"), f.translators ? 1 : 0);
@@ -59,7 +59,7 @@ fb::Statement AdresarContactStatement(const AdresarFilter& f, const QString& ord
     return s;
 }
 
-fb::Statement AdresarRateStatement(const QVariant& adresar, const QString& marked, const QString& orderBy)
+fb::Statement RateListStatement(const QVariant& adresar, const QString& marked, const QString& orderBy)
 {
     fb::Statement s;
     s.lines << L("SELECT A.JEDIN,B.SKRATKA AS NAZOV,A.CENA,A.MENA,C.SKRATKA AS MJ FROM KOMBINACIE A")

@@ -1,4 +1,4 @@
-#include "reports/EPrekladyTlacSql.h"
+#include "reports/JobReportSql.h"
 
 #include "framework/TextHelpers.h"
 
