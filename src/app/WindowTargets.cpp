@@ -27,43 +27,20 @@
 
 namespace {
 
-// The address book in select mode: customers, or translators (ranked for
-// `combination` when given). The picked record number, or null.
-QVariant PickContact(bool translator, const QVariant& current, const QVariant& combination)
-{
-    TFormDetails d;
-    InitDetails(d, TFormDetails::Select, {}, current);
-    d.Flag = translator;
-    d.Value = combination;
-    RunCAdresar(d);
-    return d.result() == TFormDetails::ResultOk ? d.Current : QVariant();
-}
-
 // The code lists the job editor opens: pickers, the offers to add and the
 // rate definition.
 TfrmEPrekladyPridaj::Windows JobEditorWindows()
 {
     TfrmEPrekladyPridaj::Windows w;
-    w.defineRate = [](const QVariant& contact, bool translator, const QVariant& combination) {
-        TFormDetails d;
-        InitDetails(d, TFormDetails::Insert, contact);
-        d.Flag = translator;
-        d.Value = combination;
-        d.ShowNext = false;
-        RunEditor<TfrmCKombinaciePridaj>(d);
-        return d.result() == TFormDetails::ResultOk;
+    const auto sideOf = [](bool translator) { return translator ? AddressSide::Translator : AddressSide::Customer; };
+    w.defineRate = [sideOf](const QVariant& contact, bool translator, const QVariant& combination) {
+        return DefineRate(contact, sideOf(translator), combination);
     };
-    w.pickContact = PickContact;
+    w.pickContact = [sideOf](bool translator, const QVariant& current, const QVariant& combination) {
+        return PickContact(sideOf(translator), current, combination);
+    };
     w.pickCombination = [](const QVariant& current) { return PickJazykovaKombinacia(current); };
-    w.addContact = [](bool translator, const QString& name) {
-        TFormDetails d;
-        InitDetails(d, TFormDetails::Insert);
-        d.Flag = translator;
-        d.Text = name;
-        d.ShowNext = false;
-        RunEditor<TfrmCAdresarPridaj>(d);
-        return d.result() == TFormDetails::ResultOk ? d.Current : QVariant();
-    };
+    w.addContact = [sideOf](bool translator, const QString& name) { return AddContact(sideOf(translator), name); };
     w.addCombination = [](const QString& skratka) { return PridajJazykovuKombinaciu(skratka); };
     return w;
 }
@@ -96,7 +73,9 @@ TfrmEPreklady::Windows RegisterWindowsFor(TfrmMain& main)
     windows.reportMenu = [run = ReportRunFor(main)] {
         ReportDialogCalls calls;
         calls.run = run;
-        calls.pickAddress = [](int typ, const QVariant& current) { return PickContact(typ == 1, current, {}); };
+        calls.pickAddress = [](int typ, const QVariant& current) {
+            return PickContact(typ == 1 ? AddressSide::Translator : AddressSide::Customer, current);
+        };
         RunEPrekladyTlac(std::move(calls));
     };
     return windows;
@@ -201,16 +180,6 @@ void InstallWindowTargets(MainWindowTargets& t)
     t.merneJednotky = Browse(RunCMerneJednotky);
     t.uzivatelia = Browse(RunCUzivatelia);
     // The main window gives everyone but an administrator his own record only.
-    t.uzivatelEditor = [](const QVariant& user) {
-        TFormDetails d;
-        InitDetails(d, TFormDetails::Edit, {}, user);
-        RunCUzivateliaPridaj(d, false);
-    };
-    // Customers and translators (Flag) share the address book.
-    t.adresar = [](AddressSide side) {
-        TFormDetails d;
-        InitDetails(d, TFormDetails::Browse);
-        d.Flag = side == AddressSide::Translator;
-        RunCAdresar(d);
-    };
+    t.uzivatelEditor = EditOwnUser;
+    t.adresar = BrowseAddressBook;
 }

@@ -357,3 +357,21 @@ void RunCAdresar(TFormDetails& details)
 {
     RunViewer<TfrmCAdresar>(details);
 }
+
+void BrowseAddressBook(AddressSide side)
+{
+    TFormDetails d;
+    InitDetails(d, TFormDetails::Browse);
+    d.Flag = side == AddressSide::Translator;
+    RunCAdresar(d);
+}
+
+QVariant PickContact(AddressSide side, const QVariant& current, const QVariant& combination)
+{
+    TFormDetails d;
+    InitDetails(d, TFormDetails::Select, {}, current);
+    d.Flag = side == AddressSide::Translator;
+    d.Value = combination;
+    RunCAdresar(d);
+    return d.result() == TFormDetails::ResultOk ? d.Current : QVariant();
+}

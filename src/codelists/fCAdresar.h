@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/ListToolbar.h"
+#include "controls/LookupBindings.h"
 #include "forms/FormViewer.h"
 
 #include <functional>
@@ -91,3 +92,9 @@ private:
 // The main window's customer and translator buttons: the address book in
 // browse mode for the type the call record's Flag names.
 void RunCAdresar(TFormDetails& details);
+
+// The address book browsed on one side (customers or translators).
+void BrowseAddressBook(AddressSide side);
+// The address book in select mode on one side; translators ranked for
+// `combination` when given. The picked record number, or null.
+QVariant PickContact(AddressSide side, const QVariant& current, const QVariant& combination = {});

@@ -269,3 +269,14 @@ void TfrmCAdresarPridaj::addInsertValues(QVariantMap& values) const
 {
     values[QStringLiteral("TYP")] = Flag ? 1 : 0;
 }
+
+QVariant AddContact(AddressSide side, const QString& name)
+{
+    TFormDetails d;
+    InitDetails(d, TFormDetails::Insert);
+    d.Flag = side == AddressSide::Translator;
+    d.Text = name;
+    d.ShowNext = false;
+    RunEditor<TfrmCAdresarPridaj>(d);
+    return d.result() == TFormDetails::ResultOk ? d.Current : QVariant();
+}

@@ -77,3 +77,9 @@ private:
 
     QColor m_colour = Qt::white;
 };
+
+enum class AddressSide;
+// A new contact on one side, its name typed in already (the job editor's
+// offer to add a name the address book does not know); without the
+// save-and-next button. The new record number, or null when cancelled.
+QVariant AddContact(AddressSide side, const QString& name);

@@ -215,3 +215,14 @@ void TfrmCKombinaciePridaj::pickLanguageCombination()
         SelectNextFrom(eDBNazov);
     }
 }
+
+bool DefineRate(const QVariant& contact, AddressSide side, const QVariant& combination)
+{
+    TFormDetails d;
+    InitDetails(d, TFormDetails::Insert, contact);
+    d.Flag = side == AddressSide::Translator;
+    d.Value = combination;
+    d.ShowNext = false;
+    RunEditor<TfrmCKombinaciePridaj>(d);
+    return d.result() == TFormDetails::ResultOk;
+}

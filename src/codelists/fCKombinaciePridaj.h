@@ -54,3 +54,8 @@ private:
     std::unique_ptr<RegisterRefresh> m_history;
     int m_quietSearch = 0;  // > 0: a search of eDBNazov does not re-query the history
 };
+
+enum class AddressSide;
+// A new rate of `contact` for `combination` (the job editor's offer when the
+// contact has none); without the save-and-next button. True when saved.
+bool DefineRate(const QVariant& contact, AddressSide side, const QVariant& combination);

@@ -177,3 +177,10 @@ void RunCUzivateliaPridaj(TFormDetails& details, bool administrator)
 {
     RunEditor<TfrmCUzivateliaPridaj>(details, administrator);
 }
+
+void EditOwnUser(const QVariant& user)
+{
+    TFormDetails d;
+    InitDetails(d, TFormDetails::Edit, {}, user);
+    RunCUzivateliaPridaj(d, false);
+}

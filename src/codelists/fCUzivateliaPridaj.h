@@ -73,3 +73,6 @@ private:
 
 // Runs the editor with the call record.
 void RunCUzivateliaPridaj(TFormDetails& details, bool administrator);
+
+// The editor of one user's own record, for a user who is not an administrator.
+void EditOwnUser(const QVariant& user);

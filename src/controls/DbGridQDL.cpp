@@ -12,6 +12,7 @@
 #include "framework/UiHelpers.h"
 #include "framework/TransactionHelpers.h"
 #include "framework/AppContext.h"
+#include "framework/DbOperation.h"
 #include "framework/WaitPlease.h"
 
 #include <QApplication>
@@ -203,18 +204,13 @@ QString TDbGridQDL::transferToTempSpracuj(const QString& field)
     const QString key = NewGuidText();
     const bool byKey = field.compare(KeyField(), Qt::CaseInsensitive) == 0;
     const auto keys = gridModel()->checkedList().keys();
-    auto transaction = NewTransaction(AppContext::of(this).connection(), false, true);
-    try {
-        transaction->start();
-        WriteTempSpracuj(*transaction, key, qsizetype(keys.size()), [&](qsizetype k) {
+    // The caller's refresh or delete reports an error; the rows written so
+    // far go with it.
+    RunNestedTransaction(AppContext::of(this), TransactionParams(false, true), [&](fb::Transaction& transaction) {
+        WriteTempSpracuj(transaction, key, qsizetype(keys.size()), [&](qsizetype k) {
             return byKey ? QVariant(keys[size_t(k)]) : QVariant(CheckedValue(int(k), field).toLongLong());
         }, ClauseSetRhythm());
-        transaction->commit();
-    } catch (...) {
-        // The caller reports the error; the rows written so far go with it.
-        RollbackIfActive(*transaction);
-        throw;
-    }
+    });
     return key;
 }
 

@@ -5,6 +5,7 @@
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 #include "framework/AppContext.h"
+#include "framework/DbOperation.h"
 #include "framework/Messages.h"
 #include "framework/SettingsRoots.h"
 #include "framework/SlotGuard.h"
@@ -82,7 +83,8 @@ public:
 
 }  // namespace
 
-TIBComboBox::TIBComboBox(QWidget* parent) : QComboBox(parent), DataControl(this)
+TIBComboBox::TIBComboBox(QWidget* parent)
+    : QComboBox(parent), DataControl(this), UniqueTestProperties(0)
 {
     m_model = new ComboBoxModel(this);
     setModel(m_model);
@@ -465,30 +467,30 @@ TIBComboBox::UserAction::~UserAction()
 
 bool TIBComboBox::runLookup(const LookupFailure& failure, const std::function<void()>& work)
 {
-    try {
-        WaitCursor wait;
-        if (!m_database)
-            AppContext::of(this).reopenIfLost();
-        work();
-        return true;
-    } catch (const fb::Error& e) {
-        if (failure.rollback)
-            rollbackRetaining();
-        // The next look-up on this window's connection reconnects.
-        if (e.kind() == fb::ErrorKind::ConnectionLost && !m_database)
-            AppContext::of(this).markConnectionLost();
+    WaitCursor wait;
+    WorkGuard guard;
+    // A combo on a connection of its own (a tool, a test) has no session.
+    guard.context = m_database ? nullptr : &AppContext::of(this);
+    guard.onContextConnection = guard.context != nullptr;
+    if (failure.rollback)
+        guard.rollback = [this] { rollbackRetaining(); };
+    guard.report = [this, &failure](const fb::Error& e) {
         // One action of the user runs several lookups of the same text; the
         // client layer's refusal of it is told once.
         if (e.kind() == fb::ErrorKind::Client && m_clientRefusalShown && m_userActions > 0)
-            return false;
+            return true;
         if (ReportLookupError(e, failure.messages)) {
             m_clientRefusalShown = m_userActions > 0;
-            return false;
+            return true;
         }
-        if (failure.raise)
-            throw;
-        return false;
-    }
+        // The control's messages were shown: for a look-up that does not
+        // raise, they are the report.
+        return !failure.raise;
+    };
+    // What goes on goes to the caller (its runner reports it).
+    guard.passUnknownOn = true;
+    const TransactionOutcome outcome = RunGuardedWork(guard, work);
+    return outcome == TransactionOutcome::Committed;
 }
 
 void TIBComboBox::rollbackRetaining()

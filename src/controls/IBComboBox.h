@@ -30,7 +30,7 @@ class Transaction;
 // All lookups run in one private read-only transaction (read_committed,
 // rec_version, read, nowait) on Database (the main connection when none is
 // set), started on first use and never committed.
-class TIBComboBox : public QComboBox, public DataControl {
+class TIBComboBox : public QComboBox, public DataControl, public UniqueTestProperties {
     Q_OBJECT
 public:
     enum LetterCase { ecNormal, ecUpperCase, ecLowerCase };
@@ -91,27 +91,11 @@ public:
     int MaxLength() const;
     void setMaxLength(int n);
 
-    // ---- the duplicate test ------------------------------------------------------
-    bool UniqueTest() const { return m_uniqueTest; }
-    void setUniqueTest(bool on) { m_uniqueTest = on; }
-    QString UTableName() const { return m_unique.tableName; }
-    void setUTableName(const QString& s) { m_unique.tableName = s; }
-    QString UTestColumn() const { return m_unique.testColumn; }
-    void setUTestColumn(const QString& s) { m_unique.testColumn = s; }
-    QString UniqueColumn() const { return m_unique.uniqueColumn; }
-    void setUniqueColumn(const QString& s) { m_unique.uniqueColumn = s; }
-    QVariant UniqueColumnValue() const { return m_unique.uniqueColumnValue; }
-    void setUniqueColumnValue(const QVariant& v) { m_unique.uniqueColumnValue = v; }
+    // ---- the duplicate test (UniqueTestProperties), by the key value --------------
     bool UniqueTestSKeyValue() const { return m_unique.useKeyValue; }
     void setUniqueTestSKeyValue(bool on) { m_unique.useKeyValue = on; }
     QString UniqueTestSKeyField() const { return m_unique.keyField; }
     void setUniqueTestSKeyField(const QString& s) { m_unique.keyField = s; }
-    QString UAdditionalToWhere() const { return m_unique.additionalToWhere; }
-    void setUAdditionalToWhere(const QString& s) { m_unique.additionalToWhere = s; }
-    bool UBezDiakritiky() const { return m_unique.bezDiakritiky; }
-    void setUBezDiakritiky(bool on) { m_unique.bezDiakritiky = on; }
-    int UniqueErrorText() const { return m_uniqueErrorText; }
-    void setUniqueErrorText(int n) { m_uniqueErrorText = n; }
 
     // ---- the list --------------------------------------------------------------
     int DropDownCount() const { return maxVisibleItems(); }
@@ -238,7 +222,6 @@ private:
 
     fb::Connection* m_database = nullptr;
     ComboLookup m_lookup;
-    UniqueTestSetup m_unique;
     bool m_sAutoAppend = false;
     bool m_autoComplete = false;
     int m_sMinSearchLength = 0;
@@ -250,8 +233,6 @@ private:
     int m_minLength = 0;
     QString m_onlyTheseChars;
     LetterCase m_charCase = ecNormal;
-    bool m_uniqueTest = false;
-    int m_uniqueErrorText = 0;
     int m_dropDownWidth = 0;
 
     std::array<QVariant, 9> m_keys;

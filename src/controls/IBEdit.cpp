@@ -3,6 +3,7 @@
 #include "controls/InnerButton.h"
 #include "fb/Error.h"
 #include "framework/AppContext.h"
+#include "framework/DbOperation.h"
 #include "framework/Messages.h"
 #include "framework/UiHelpers.h"
 
@@ -10,7 +11,7 @@
 #include <QLocale>
 
 TIBEdit::TIBEdit(QWidget* parent)
-    : QLineEdit(parent), DataControl(this)
+    : QLineEdit(parent), DataControl(this), UniqueTestProperties(1004)
 {
     setFont(dataControlFont());
     setFixedHeight(21);
@@ -75,22 +76,24 @@ bool TIBEdit::CheckValue()
 
 std::optional<bool> TIBEdit::isDuplicate()
 {
-    AppContext* context = m_database ? nullptr : &AppContext::of(this);
-    fb::Connection& connection = context ? context->connection() : *m_database;
+    WorkGuard guard;
+    // An edit on a connection of its own (a tool, a test) has no session.
+    guard.context = m_database ? nullptr : &AppContext::of(this);
+    guard.onContextConnection = guard.context != nullptr;
+    fb::Connection& connection = guard.context ? guard.context->connection() : *m_database;
     UniqueTestSetup setup = m_unique;
     setup.onlyNumbers = m_onlyNumbers;
-    try {
-        if (context)
-            context->reopenIfLost();
-        return FindDuplicate(connection, setup, text());
-    } catch (const fb::Error& e) {
-        if (context && e.kind() == fb::ErrorKind::ConnectionLost)
-            context->markConnectionLost();
-        if (ReportLookupError(e, {objectName() + QStringLiteral(": Error in \"IsUnique\" function"),
-                                  BuildUniqueTestSql(setup, text()).text()}))
-            return std::nullopt;
-        throw;
-    }
+    guard.report = [&](const fb::Error& e) {
+        return ReportLookupError(e, {objectName() + QStringLiteral(": Error in \"IsUnique\" function"),
+                                     BuildUniqueTestSql(setup, text()).text()});
+    };
+    // The messages are shown; the error goes on to the caller.
+    guard.passUnknownOn = true;
+    bool duplicate = false;
+    if (RunGuardedWork(guard, [&] { duplicate = FindDuplicate(connection, setup, text()); })
+        != TransactionOutcome::Committed)
+        return std::nullopt;
+    return duplicate;
 }
 
 bool TIBEdit::acceptsCharacter(QChar c) const

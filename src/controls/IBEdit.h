@@ -17,7 +17,7 @@ class Connection;
 // TIBEdit: a single-line data edit, 21 pixels high, Courier 10.
 // Character filters (OnlyNumbers, WithDecimals, OnlyTheseChars), MinLength,
 // the "..." button, and the duplicate test against a table (UniqueTest).
-class TIBEdit : public QLineEdit, public DataControl {
+class TIBEdit : public QLineEdit, public DataControl, public UniqueTestProperties {
     Q_OBJECT
 public:
     explicit TIBEdit(QWidget* parent = nullptr);
@@ -41,25 +41,9 @@ public:
     Qt::Alignment Alignment() const { return m_alignment; }
     void setAlignment(Qt::Alignment a) { m_alignment = a; }
 
-    // The duplicate test on leaving (UniqueTest.h): the text must not exist in
-    // UTestColumn of UTableName yet, the record being edited aside.
-    bool UniqueTest() const { return m_uniqueTest; }
-    void setUniqueTest(bool on) { m_uniqueTest = on; }
-    QString UTableName() const { return m_unique.tableName; }
-    void setUTableName(const QString& s) { m_unique.tableName = s; }
-    QString UTestColumn() const { return m_unique.testColumn; }
-    void setUTestColumn(const QString& s) { m_unique.testColumn = s; }
-    QString UniqueColumn() const { return m_unique.uniqueColumn; }
-    void setUniqueColumn(const QString& s) { m_unique.uniqueColumn = s; }
-    QVariant UniqueColumnValue() const { return m_unique.uniqueColumnValue; }
-    void setUniqueColumnValue(const QVariant& v) { m_unique.uniqueColumnValue = v; }
-    QString UAdditionalToWhere() const { return m_unique.additionalToWhere; }
-    void setUAdditionalToWhere(const QString& s) { m_unique.additionalToWhere = s; }
-    bool UBezDiakritiky() const { return m_unique.bezDiakritiky; }
-    void setUBezDiakritiky(bool on) { m_unique.bezDiakritiky = on; }
-    int UniqueErrorText() const { return m_uniqueErrorText; }
-    void setUniqueErrorText(int n) { m_uniqueErrorText = n; }
-    // The database of the duplicate test; nullptr = the main connection.
+    // The duplicate test on leaving (UniqueTestProperties): the text must not
+    // exist in UTestColumn of UTableName yet, the record being edited aside.
+    // Its database; nullptr = the window's connection.
     void setDatabase(fb::Connection* connection) { m_database = connection; }
 
     // Search settings kept with the window's settings; the edit does not search.
@@ -105,9 +89,6 @@ private:
     bool m_buttonVisible = false;
     bool m_autoSelect = true;
     Qt::Alignment m_alignment = Qt::AlignLeft;
-    bool m_uniqueTest = false;
-    UniqueTestSetup m_unique;
-    int m_uniqueErrorText = 1004;
     fb::Connection* m_database = nullptr;
     QString m_textAtEntry;
     InnerButton* m_button;

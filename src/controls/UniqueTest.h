@@ -28,6 +28,36 @@ struct UniqueTestSetup {
     bool onlyNumbers = false;    // the control's OnlyNumbers: compare as a number
 };
 
+// The duplicate-test settings an edit and a combo box carry, under the
+// names the windows set them by.
+class UniqueTestProperties {
+public:
+    bool UniqueTest() const { return m_uniqueTest; }
+    void setUniqueTest(bool on) { m_uniqueTest = on; }
+    QString UTableName() const { return m_unique.tableName; }
+    void setUTableName(const QString& s) { m_unique.tableName = s; }
+    QString UTestColumn() const { return m_unique.testColumn; }
+    void setUTestColumn(const QString& s) { m_unique.testColumn = s; }
+    QString UniqueColumn() const { return m_unique.uniqueColumn; }
+    void setUniqueColumn(const QString& s) { m_unique.uniqueColumn = s; }
+    QVariant UniqueColumnValue() const { return m_unique.uniqueColumnValue; }
+    void setUniqueColumnValue(const QVariant& v) { m_unique.uniqueColumnValue = v; }
+    QString UAdditionalToWhere() const { return m_unique.additionalToWhere; }
+    void setUAdditionalToWhere(const QString& s) { m_unique.additionalToWhere = s; }
+    bool UBezDiakritiky() const { return m_unique.bezDiakritiky; }
+    void setUBezDiakritiky(bool on) { m_unique.bezDiakritiky = on; }
+    // The message shown for a duplicate; 0: none.
+    int UniqueErrorText() const { return m_uniqueErrorText; }
+    void setUniqueErrorText(int n) { m_uniqueErrorText = n; }
+
+protected:
+    explicit UniqueTestProperties(int errorText) : m_uniqueErrorText(errorText) {}
+
+    bool m_uniqueTest = false;
+    UniqueTestSetup m_unique;
+    int m_uniqueErrorText;
+};
+
 // The statement and its parameter values; a row found is a duplicate. `key1`
 // is the combo box's key value 1 (used with useKeyValue). Names that are not
 // plain SQL identifiers are refused with std::invalid_argument.

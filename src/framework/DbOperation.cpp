@@ -25,40 +25,60 @@ void rollbackQuietly(fb::Transaction& transaction)
 
 }  // namespace
 
+TransactionOutcome RunGuardedWork(const WorkGuard& guard, const std::function<void()>& work)
+{
+    const auto undo = [&guard] {
+        if (guard.rollback)
+            guard.rollback();
+    };
+    // What nobody reported: the caller's runner, or the unexpected-error handler.
+    const auto raise = [&guard] {
+        if (guard.passUnknownOn)
+            throw;
+        reportUnexpectedError(std::current_exception());
+        return TransactionOutcome::Raised;
+    };
+    try {
+        // The user repeats what a lost connection interrupted: it runs on the
+        // connection opened again.
+        if (guard.context && guard.onContextConnection)
+            guard.context->reopenIfLost();
+        work();
+        return TransactionOutcome::Committed;
+    } catch (const fb::Error& e) {
+        undo();
+        // The next unit of work reconnects.
+        if (e.kind() == fb::ErrorKind::ConnectionLost && guard.context && guard.onContextConnection)
+            guard.context->markConnectionLost();
+        const bool reported = guard.report ? guard.report(e) : TranslateDbError(e) != 0;
+        if (reported)
+            return TransactionOutcome::Reported;
+        return raise();
+    } catch (const SessionRefused& e) {
+        undo();
+        RedMessageDlg(e.text(), msg::Warning, {msg::OK}, 0, msg::OK);
+        if (guard.context)
+            guard.context->offerLoginAgain();
+        return TransactionOutcome::Reported;
+    } catch (const RefusedWork& refusal) {
+        undo();
+        refusal.show();
+        return TransactionOutcome::Reported;
+    } catch (...) {
+        undo();
+        return raise();
+    }
+}
+
 TransactionOutcome RunInKeptTransaction(AppContext& context, fb::Transaction& transaction,
                                         const std::function<void()>& work)
 {
     const bool onContextConnection = context.hasConnection() && &transaction.connection() == &context.connection();
-    try {
-        // The user repeats what a lost connection interrupted: it runs on the
-        // connection opened again.
-        if (onContextConnection)
-            context.reopenIfLost();
-        work();
-        return TransactionOutcome::Committed;
-    } catch (const fb::Error& e) {
-        rollbackQuietly(transaction);
-        // The next unit of work reconnects.
-        if (e.kind() == fb::ErrorKind::ConnectionLost && onContextConnection)
-            context.markConnectionLost();
-        if (TranslateDbError(e) != 0)
-            return TransactionOutcome::Reported;
-        reportUnexpectedError(std::current_exception());
-        return TransactionOutcome::Raised;
-    } catch (const SessionRefused& e) {
-        rollbackQuietly(transaction);
-        RedMessageDlg(e.text(), msg::Warning, {msg::OK}, 0, msg::OK);
-        context.offerLoginAgain();
-        return TransactionOutcome::Reported;
-    } catch (const RefusedWork& refusal) {
-        rollbackQuietly(transaction);
-        refusal.show();
-        return TransactionOutcome::Reported;
-    } catch (...) {
-        rollbackQuietly(transaction);
-        reportUnexpectedError(std::current_exception());
-        return TransactionOutcome::Raised;
-    }
+    WorkGuard guard;
+    guard.context = &context;
+    guard.onContextConnection = onContextConnection;
+    guard.rollback = [&transaction] { rollbackQuietly(transaction); };
+    return RunGuardedWork(guard, work);
 }
 
 TransactionOutcome RunInTransaction(AppContext& context, const QStringList& params,
@@ -82,4 +102,21 @@ TransactionOutcome RunInTransaction(AppContext& context, const std::function<voi
                                     bool readOnly)
 {
     return RunInTransaction(context, TransactionParams(readOnly, true), work);
+}
+
+void RunNestedTransaction(AppContext& context, const QStringList& params,
+                          const std::function<void(fb::Transaction&)>& work)
+{
+    fb::Transaction transaction(context.connection(), params);
+    WorkGuard guard;
+    guard.context = &context;
+    guard.onContextConnection = true;
+    guard.rollback = [&transaction] { rollbackQuietly(transaction); };
+    guard.report = [](const fb::Error&) { return false; };
+    guard.passUnknownOn = true;
+    RunGuardedWork(guard, [&] {
+        transaction.start();
+        work(transaction);
+        transaction.commit();
+    });
 }

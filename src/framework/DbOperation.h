@@ -8,6 +8,7 @@
 class AppContext;
 
 namespace fb {
+class Error;
 class Transaction;
 }
 
@@ -45,9 +46,43 @@ TransactionOutcome RunInTransaction(AppContext& context, const QStringList& para
 TransactionOutcome RunInTransaction(AppContext& context, const std::function<void(fb::Transaction&)>& work,
                                     bool readOnly = false);
 
+// How the runner undoes and reports what a piece of work met. The defaults
+// are a window's unit of work; a control's own look-up (a combo's search, an
+// edit's unique test) gives its own rollback and messages, and, when it runs
+// inside a unit of work of its caller, lets an error it cannot name go on to
+// that caller instead of reporting it itself.
+struct WorkGuard {
+    // Offers the login again after a refusal; nullptr: nobody to offer it.
+    AppContext* context = nullptr;
+    // The work runs on the context's connection: reopened when lost before
+    // the work, marked when the work loses it. False for a connection the
+    // work keeps on its own.
+    bool onContextConnection = false;
+    // Undoes what an error interrupted; must not throw.
+    std::function<void()> rollback;
+    // Tells the user about a database error it knows; false when it does
+    // not. Empty: the error translation (TranslateDbError).
+    std::function<bool(const fb::Error&)> report;
+    // An error nobody reported is rethrown (the caller's own runner has it)
+    // instead of going to the unexpected-error handler: Raised either way.
+    bool passUnknownOn = false;
+};
+
+// The core every runner below stands on: `work` under `guard`. An error is
+// either reported (Reported) or raised (Raised), never both.
+TransactionOutcome RunGuardedWork(const WorkGuard& guard, const std::function<void()>& work);
+
 // `work` on a transaction the caller keeps (a register's read transaction
 // that stays open between refreshes): no start or commit here; on an error
 // the transaction is rolled back when active. When the transaction runs on
 // the context's connection and that was lost, it is reopened first.
 TransactionOutcome RunInKeptTransaction(AppContext& context, fb::Transaction& transaction,
                                         const std::function<void()>& work);
+
+// A new transaction with these parameter lines inside a unit of work of the
+// caller (a grid writing its marked rows before the caller's refresh or
+// delete reads them): committed after `work`; on an error rolled back, the
+// lost connection marked, and the error goes on to the caller's runner, which
+// reports it.
+void RunNestedTransaction(AppContext& context, const QStringList& params,
+                          const std::function<void(fb::Transaction&)>& work);

@@ -13,6 +13,7 @@
 #include "controls/IBCurrencyEdit.h"
 #include "controls/IBEdit.h"
 #include "controls/IBMemo.h"
+#include "controls/LookupBindings.h"
 #include "controls/InnerButton.h"
 #include "controls/QDLBtn.h"
 #include "fb/Decimal.h"
@@ -120,15 +121,16 @@ TEST_F(EditorTest, NameIsUniqueAmongContactsOfTheSameTypeIgnoringCase)
     }
 }
 
+// Through the job editor's offer to add a name the address book lacks.
 TEST_F(EditorTest, NewCustomerStartsAsPrivatePersonWithoutPaymentMethodAndCutsTheGivenName)
 {
-    TfrmCAdresarPridaj editor;
-    TFormDetails d;
-    InitDetails(d, TFormDetails::Insert);
-    d.Text = QString(60, QLatin1Char('N'));
-    ASSERT_TRUE(run<TfrmCAdresarPridaj>(editor, d, [&](TfrmCAdresarPridaj* e) {
+    onNextModal([&](QWidget* w) {
+        QApplication::setActiveWindow(w);
+        auto* e = qobject_cast<TfrmCAdresarPridaj*>(w);
+        ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->windowTitle(), "Pridanie kontaktu");
         EXPECT_EQ(e->size(), QSize(501, 455));
+        EXPECT_TRUE(!e->btnDalsi || !e->btnDalsi->isVisible());
         EXPECT_EQ(e->eDBMeno->text(), QString(50, QLatin1Char('N')));
         EXPECT_EQ(e->eDBPravnaForma->currentText(), "súkromná osoba");
         EXPECT_FALSE(e->eDBSposobPlatby->isVisible());
@@ -137,9 +139,13 @@ TEST_F(EditorTest, NewCustomerStartsAsPrivatePersonWithoutPaymentMethodAndCutsTh
         EXPECT_FALSE(e->Shape1->isVisible());
         EXPECT_EQ(QApplication::focusWidget(), e->eDBMeno);
         press(e, Qt::Key_F12);
-    }));
-    ASSERT_EQ(d.result(), TFormDetails::ResultOk);
-    const QString row = QString(" from adresar where jedin=%1").arg(d.Current.toInt());
+        if (e->isVisible())
+            e->reject();
+    });
+    const QVariant added = AddContact(AddressSide::Customer, QString(60, QLatin1Char('N')));
+    ASSERT_TRUE(added.isValid());
+    const QString row = QString(" from adresar where jedin=%1").arg(added.toInt());
+    EXPECT_EQ(value("select typ" + row).toInt(), 0);
     EXPECT_EQ(value("select sposob_platby" + row).toString(), "");
     EXPECT_FALSE(value("select sposob_platby" + row).isNull());
     EXPECT_TRUE(value("select farba" + row).isNull());
@@ -341,15 +347,13 @@ TEST_F(RateEditorTest, HistoryListsTheContactsSideNewestFirstWithoutZeroPrices)
     }
 }
 
+// Through the job editor's offer to define a rate the translator lacks.
 TEST_F(RateEditorTest, AddFromTheJobEditorPresetsTheCombinationAndReturnsTheNewRow)
 {
-    TfrmCKombinaciePridaj editor;
-    TFormDetails d;
-    InitDetails(d, TFormDetails::Insert, 2);
-    d.Flag = true;
-    d.Value = 1;
-    d.ShowNext = false;
-    ASSERT_TRUE(run<TfrmCKombinaciePridaj>(editor, d, [&](TfrmCKombinaciePridaj* e) {
+    onNextModal([&](QWidget* w) {
+        QApplication::setActiveWindow(w);
+        auto* e = qobject_cast<TfrmCKombinaciePridaj*>(w);
+        ASSERT_NE(e, nullptr);
         EXPECT_EQ(e->size(), QSize(660, 243));
         EXPECT_FALSE(e->btnDalsi->isVisible());
         EXPECT_EQ(e->eDBNazov->currentText(), "EN-SK");
@@ -358,11 +362,13 @@ TEST_F(RateEditorTest, AddFromTheJobEditorPresetsTheCombinationAndReturnsTheNewR
         typeInto(e->eDBMena, "eur");
         typeInto(e->eDBMJ, "NS");
         press(e, Qt::Key_F12);
-    }));
-    ASSERT_EQ(d.result(), TFormDetails::ResultOk) << (transcript.count() ? transcript.last().text.toStdString() : "");
-    const QString row = QString(" from kombinacie where jedin=%1").arg(d.Current.toInt());
-    EXPECT_EQ(value("select adresar" + row).toInt(), 2);
-    EXPECT_EQ(value("select jazykova_kombinacia" + row).toInt(), 1);
+        if (e->isVisible())
+            e->reject();
+    });
+    ASSERT_TRUE(DefineRate(2, AddressSide::Translator, 1))
+        << (transcript.count() ? transcript.last().text.toStdString() : "");
+    const QString row(" from kombinacie where adresar=2 and jazykova_kombinacia=1");
+    EXPECT_EQ(value("select count(*)" + row).toInt(), 1);
     EXPECT_EQ(value("select cena" + row).value<fb::Decimal>().toString(), "12.500");
     EXPECT_EQ(value("select mena" + row).toString(), "EUR");
     EXPECT_EQ(value("select mj" + row).toInt(), 1);

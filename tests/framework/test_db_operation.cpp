@@ -202,3 +202,61 @@ TEST(SlotGuard, ErrorsLeavingASlotReachTheHandlerAndTheWindowGoesOn)
     setUnexpectedErrorHandler({});
     EXPECT_EQ(seen, (std::vector<std::string>{"prvý klik zlyhal", "zapnuté"}));
 }
+
+// A control's own look-up inside a window's unit of work: its rollback and
+// messages are its own, and what it cannot name goes on to the window's
+// runner, which reports it once. A nested transaction (the grid writing its
+// marks) leaves nothing behind when it fails.
+TEST_F(DbOperation, ALookUpReportsItsOwnOrHandsTheErrorToTheWindowsRunner)
+{
+    const auto duplicateKey = [](fb::Transaction& tr) { insert(tr, 1, "znova"); };
+    struct Case {
+        const char* what;
+        bool lookUpReports;  // the look-up's messages count as its report
+        TransactionOutcome lookUp;  // what the look-up's runner gives
+        TransactionOutcome window;  // what the window's runner gives
+        size_t handled;             // errors that reached the unexpected-error handler
+    };
+    const Case cases[] = {
+        {"the look-up's messages are the report", true, TransactionOutcome::Reported, TransactionOutcome::Committed, 0},
+        {"the error goes on to the window", false, TransactionOutcome::Raised, TransactionOutcome::Raised, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        raised.clear();
+        int rolledBack = 0, shown = 0;
+        TransactionOutcome lookUp = TransactionOutcome::Committed;
+        const TransactionOutcome window = RunInTransaction(context, [&](fb::Transaction& tr) {
+            WorkGuard guard;
+            guard.context = &context;
+            guard.onContextConnection = true;
+            guard.rollback = [&] { ++rolledBack; };
+            guard.report = [&](const fb::Error&) {
+                ++shown;
+                return c.lookUpReports;
+            };
+            guard.passUnknownOn = true;
+            lookUp = TransactionOutcome::Raised;  // stays so when the error leaves the look-up
+            lookUp = RunGuardedWork(guard, [&] { duplicateKey(tr); });
+        });
+        EXPECT_EQ(lookUp, c.lookUp);
+        EXPECT_EQ(window, c.window);
+        EXPECT_EQ(rolledBack, 1);
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(raised.size(), c.handled);
+    }
+
+    // The nested transaction's rows go with its error; the window's runner
+    // rolls back its own and hands the error on once.
+    raised.clear();
+    const TransactionOutcome outcome = RunInTransaction(context, [&](fb::Transaction& tr) {
+        insert(tr, 20, "vonku");
+        RunNestedTransaction(context, TransactionParams(false, true), [&](fb::Transaction& nested) {
+            insert(nested, 21, "vnútri");
+            duplicateKey(nested);
+        });
+    });
+    EXPECT_EQ(outcome, TransactionOutcome::Raised);
+    EXPECT_EQ(raised.size(), 1u);
+    EXPECT_EQ(units(), 1);
+}
