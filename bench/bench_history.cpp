@@ -162,7 +162,8 @@ void Delete(benchmark::State& state, bool marks)
 
 void ProgramEntry(benchmark::State& state)
 {
-    static RegisterEntry reg(database());
+    // Never destroyed: a window must not outlive the application.
+    static RegisterEntry& reg = *new RegisterEntry(database());
     setHistory(state.range(0) == 1);
     const int marked = static_cast<int>(state.range(1));
     int iteration = 0;

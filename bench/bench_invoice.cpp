@@ -31,7 +31,9 @@ SampleDatabase& database()
 
 RegisterEntry& reg()
 {
-    static RegisterEntry r(database());
+    // Never destroyed: the exit handlers run after the application is gone,
+    // and a window must not outlive it.
+    static RegisterEntry& r = *new RegisterEntry(database());
     return r;
 }
 

@@ -74,7 +74,8 @@ TFormUni::TFormUni(QWidget* parent)
 
 TFormUni::~TFormUni()
 {
-    qApp->removeEventFilter(this);
+    if (qApp)
+        qApp->removeEventFilter(this);
     if (m_placed)
         SavePlacement();
 }
