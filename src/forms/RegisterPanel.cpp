@@ -88,7 +88,14 @@ bool RegisterRefresh::Refresh()
     if (m_grid->isOpen() && !m_grid->isEmpty())
         remembered = m_grid->fieldValue(kJedin);
     return RunInKeptTransaction(AppContext::of(m_grid), *m_transaction, [&] {
-        StartReadCommitted(*m_transaction);
+        // The list only reads and its transaction stays open while it is
+        // shown, often all day. It starts read-only as it was made: a
+        // read-write one would pin the server's oldest active transaction
+        // and stop garbage collection for every workstation until the window
+        // closes (jobs written meanwhile leave their old versions behind, and
+        // every scan of them gets slower).
+        if (!m_transaction->isActive())
+            m_transaction->start();
         QVariantMap params;
         m_query->setSql(BuildSql(&params));
         m_query->setParams(params);

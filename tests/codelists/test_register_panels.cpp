@@ -220,3 +220,21 @@ TEST_F(RegisterPanels, SelectModeChoosesOnlyFromAListWithRecords)
         }
     }
 }
+
+// A list stays open while the agency works, often all day: its reading
+// transaction is read-only, because a read-write one pins the server's
+// oldest active transaction and stops garbage collection for every
+// workstation until the window closes.
+TEST_F(RegisterPanels, AnOpenListHoldsNoWriteTransaction)
+{
+    for (const Case& c : cases()) {
+        SCOPED_TRACE(c.name);
+        Opened opened = c.open();
+        opened.panel->refresh().Refresh();
+        EXPECT_EQ(listed(opened.panel->grid), c.keys);
+        EXPECT_EQ(db.scalar("select count(*) from mon$transactions where mon$attachment_id = current_connection "
+                            "and mon$read_only = 0 and mon$transaction_id <> current_transaction")
+                      .toInt(),
+                  0);
+    }
+}
