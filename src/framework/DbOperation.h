@@ -61,7 +61,9 @@ struct WorkGuard {
     // Undoes what an error interrupted; must not throw.
     std::function<void()> rollback;
     // Tells the user about a database error it knows; false when it does
-    // not. Empty: the error translation (TranslateDbError).
+    // not. Empty: the error translation (TranslateDbError). A look-up whose
+    // messages come before the error it raises again shows them and answers
+    // false.
     std::function<bool(const fb::Error&)> report;
     // An error nobody reported is rethrown (the caller's own runner has it)
     // instead of going to the unexpected-error handler: Raised either way.
