@@ -2,6 +2,7 @@
 
 #include "fb/Error.h"
 #include "framework/Clock.h"
+#include "platform/FatalSignals.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -172,3 +173,42 @@ ExceptionReport DescribeException(const std::exception_ptr& error)
     return r;
 }
 
+QString HexAddress(std::uintptr_t value, int digits)
+{
+    return QString::number(quint64(value), 16).toUpper().rightJustified(digits, QLatin1Char('0'));
+}
+
+void WriteFatalEntry(const FatalReport& r, const QStringList& logFiles)
+{
+    QStringList lines;
+    CapturedStack stack;
+    if (r.error) {
+        const ExceptionReport e = DescribeException(r.error);
+        lines << ExceptionMessageText(e.message) << QString()
+              << QStringLiteral("Exception class: %1").arg(e.className);
+        stack = e.stack;
+        if (stack.valid())
+            lines << QStringLiteral("Exception address: %1").arg(HexAddress(stack.throwAddress, 16));
+        lines << QStringLiteral("Uncaught exception: the program ends.");
+    } else {
+        lines << QStringLiteral("%1 (signal %2): the program ends.").arg(QString::fromLatin1(r.description)).arg(r.signal)
+              << QString();
+        stack.frames.assign(r.frames, r.frames + r.frameCount);
+        stack.captured = QDateTime::currentDateTime();
+    }
+    lines << ReportSeparator();
+    if (stack.valid()) {
+        lines << QStringLiteral("Stack list, generated %1").arg(StampText(stack.captured));
+        lines += RenderStack(stack.frames, !r.error && r.firstIsExact);
+        lines << ReportSeparator();
+    }
+    for (const QString& file : logFiles) {
+        TSimpleExceptionLog log(file);
+        log.WriteStamp(100);
+        if (!log.IsOpen())
+            continue;
+        log.Write(lines.join(QStringLiteral("\r\n")));
+        log.Close();
+        break;
+    }
+}

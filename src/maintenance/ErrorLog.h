@@ -5,7 +5,9 @@
 #include <QDateTime>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
+#include <cstdint>
 #include <exception>
 
 // The error log and the text of an error's report, without the dialog: the
@@ -75,3 +77,12 @@ struct ExceptionReport {
     QString thread;       // the raising thread's description; empty: the main thread
 };
 ExceptionReport DescribeException(const std::exception_ptr& error);
+
+// An address as upper-case hexadecimal digits, padded to `digits`.
+QString HexAddress(std::uintptr_t value, int digits);
+
+struct FatalReport;
+// The last entry of a dying program (a fatal signal or an exception nobody
+// caught), written from the fatal-signal handler into the first of
+// `logFiles` that opens.
+void WriteFatalEntry(const FatalReport& report, const QStringList& logFiles);

@@ -10,8 +10,8 @@
 #include "framework/SlotGuard.h"
 #include "framework/UserSettings.h"
 #include "framework/WindowPlacement.h"
+#include "maintenance/ErrorReportMail.h"
 #include "platform/FatalSignals.h"
-#include "platform/Mail.h"
 #include "platform/SystemFacts.h"
 
 #include <QApplication>
@@ -26,7 +26,6 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QTextBlock>
 #include <QThread>
@@ -53,11 +52,6 @@ ExceptionDialogSettings& settings()
 
 bool g_showing = false;  // a single flag of the main thread
 
-QString hex(std::uintptr_t value, int digits)
-{
-    return QString::number(quint64(value), 16).toUpper().rightJustified(digits, QLatin1Char('0'));
-}
-
 QString logFileName()
 {
     return settings().logFile.isEmpty() ? TSimpleExceptionLog::DefaultFileName() : settings().logFile;
@@ -73,40 +67,10 @@ QString settingsSection()
     return settingsroot::Software + QLatin1Char('\\') + ProgramBaseName() + QStringLiteral("\\TExceptionDialog");
 }
 
-// The last entry of a dying program, written from the fatal-signal handler.
+// The dialog's log files, for the fatal-signal handler.
 void writeFatalEntry(const FatalReport& r)
 {
-    QStringList lines;
-    CapturedStack stack;
-    if (r.error) {
-        const ExceptionReport e = DescribeException(r.error);
-        lines << ExceptionMessageText(e.message) << QString()
-              << QStringLiteral("Exception class: %1").arg(e.className);
-        stack = e.stack;
-        if (stack.valid())
-            lines << QStringLiteral("Exception address: %1").arg(hex(stack.throwAddress, 16));
-        lines << QStringLiteral("Uncaught exception: the program ends.");
-    } else {
-        lines << QStringLiteral("%1 (signal %2): the program ends.").arg(QString::fromLatin1(r.description)).arg(r.signal)
-              << QString();
-        stack.frames.assign(r.frames, r.frames + r.frameCount);
-        stack.captured = QDateTime::currentDateTime();
-    }
-    lines << ReportSeparator();
-    if (stack.valid()) {
-        lines << QStringLiteral("Stack list, generated %1").arg(StampText(stack.captured));
-        lines += RenderStack(stack.frames, !r.error && r.firstIsExact);
-        lines << ReportSeparator();
-    }
-    for (const QString& file : {logFileName(), fallbackLogFileName()}) {
-        TSimpleExceptionLog log(file);
-        log.WriteStamp(100);
-        if (!log.IsOpen())
-            continue;
-        log.Write(lines.join(QStringLiteral("\r\n")));
-        log.Close();
-        break;
-    }
+    WriteFatalEntry(r, {logFileName(), fallbackLogFileName()});
 }
 
 }  // namespace
@@ -261,7 +225,7 @@ void TExceptionDialog::SetReport(const ExceptionReport& report, QWidget* focused
     if (!m_mainThread)
         head << QStringLiteral("Thread: %1").arg(report.thread);
     else
-        head << QStringLiteral("Exception address: %1").arg(hex(report.stack.throwAddress, 16));
+        head << QStringLiteral("Exception address: %1").arg(HexAddress(report.stack.throwAddress, 16));
     head << ReportSeparator();
     DetailsMemo->setPlainText(head.join(QLatin1Char('\n')));
 }
@@ -315,8 +279,8 @@ QStringList TExceptionDialog::modulesBlock() const
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
     lines << QStringLiteral("List of loaded modules:");
     for (const LoadedModule& m : modules) {
-        lines << QStringLiteral("[%1] %2").arg(hex(m.base, 8), m.path);
-        const QString prefix = m.preferred && m.preferred != m.base ? QStringLiteral("<%1> ").arg(hex(m.preferred, 8))
+        lines << QStringLiteral("[%1] %2").arg(HexAddress(m.base, 8), m.path);
+        const QString prefix = m.preferred && m.preferred != m.base ? QStringLiteral("<%1> ").arg(HexAddress(m.preferred, 8))
                                                                     : QString(11, QLatin1Char(' '));
         QString version = m.version;
         QString description;
@@ -414,87 +378,35 @@ void TExceptionDialog::writeReportToLog()
     }
 }
 
-namespace {
-
-// A copy of the log for the mail client, which reads it at its own pace:
-// private to the user, named by the moment. Empty when it cannot be made.
-QString attachmentCopy(const QString& logFile)
-{
-    QString folder = settings().attachmentFolder;
-    if (folder.isEmpty())
-        folder = QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("hlasenia"));
-    if (!QDir().mkpath(folder))
-        return {};
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString name = ProgramBaseName() + QStringLiteral("_Err_") +
-                         Clock::now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
-    QFile source(logFile);
-    if (!source.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = source.readAll();
-    for (int i = 1; i < 100; ++i) {
-        const QString path = QDir(folder).filePath(name + (i > 1 ? QStringLiteral("_%1").arg(i) : QString()) +
-                                                   QStringLiteral(".log"));
-        QFile copy(path);
-        if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            continue;
-        copy.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        if (copy.write(bytes) == bytes.size() && copy.flush())
-            return path;
-        copy.remove();
-        return {};
-    }
-    return {};
-}
-
-}  // namespace
-
 void TExceptionDialog::Send()
 {
-    const QString logFile = m_logFile.isEmpty() ? logFileName() : m_logFile;
-    MailMessage m;
-    m.toAddress = settings().readSupportAddress ? settings().readSupportAddress() : settings().supportAddress;
-    m.toName = settings().supportName;
-    m.subject = QStringLiteral("Lindavo - Chybové hlásenie");
-    m.body = WithCrLf(ExceptionMessageText(m_report.message)) + QStringLiteral("\r\n\r\n") + WithCrLf(DetailsMemo->toPlainText());
-    const bool haveLog = QFileInfo(logFile).isFile();
-    // The mail client gets a copy: renaming the log below cannot pull the
-    // file away from under it. Without a copy the log itself goes and stays.
-    const QString copy = haveLog ? attachmentCopy(logFile) : QString();
-    m.attachment = haveLog ? (copy.isEmpty() ? logFile : copy) : QString();
-    if (SendMail(m)) {
-        if (!haveLog) {
-            showDialog({DialogKind::Standard, msg::Information, dialogCaption(msg::Information),
-                        QStringLiteral("Správa bola uložená do e-mailového klienta a je pripravená na odoslanie, "
-                                       "ale bez súboru s chybami: súbor %1 neexistuje.")
-                            .arg(QDir::toNativeSeparators(logFile)),
-                        {msg::OK}});
-            OkBtn->setFocus();
-            return;
-        }
-        const QFileInfo log(logFile);
-        const QString dated = log.dir().filePath(ProgramBaseName() + QStringLiteral("_Err_") +
-                                                 Clock::today().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".log"));
-        bool moved = !copy.isEmpty() && QFile::rename(logFile, dated);
-        if (!copy.isEmpty() && !moved && QFile::exists(dated) && QFile::exists(logFile)) {
-            // A second report on the same day: its entries join the first's.
-            QFile from(logFile), to(dated);
-            if (from.open(QIODevice::ReadOnly) && to.open(QIODevice::WriteOnly | QIODevice::Append)) {
-                const QByteArray entries = from.readAll();
-                moved = to.write(QByteArrayLiteral("\r\n") + entries) == entries.size() + 2;
-                to.close();
-                from.close();
-                moved = moved && QFile::remove(logFile);
-            }
-        }
-        if (moved || copy.isEmpty())
-            showDialog({DialogKind::Standard, msg::Information, dialogCaption(msg::Information),
-                        QStringLiteral("Správa bola uložená do e-mailového klienta a je pripravená na odoslanie."),
-                        {msg::OK}});
-    } else {
+    ErrorReportMail mail;
+    mail.toAddress = settings().readSupportAddress ? settings().readSupportAddress() : settings().supportAddress;
+    mail.toName = settings().supportName;
+    mail.body = WithCrLf(ExceptionMessageText(m_report.message)) + QStringLiteral("\r\n\r\n") +
+                WithCrLf(DetailsMemo->toPlainText());
+    mail.logFile = m_logFile.isEmpty() ? logFileName() : m_logFile;
+    mail.attachmentFolder = settings().attachmentFolder;
+    switch (MailErrorReport(mail)) {
+    case ErrorReportMailOutcome::SentWithoutLog:
+        showDialog({DialogKind::Standard, msg::Information, dialogCaption(msg::Information),
+                    QStringLiteral("Správa bola uložená do e-mailového klienta a je pripravená na odoslanie, "
+                                   "ale bez súboru s chybami: súbor %1 neexistuje.")
+                        .arg(QDir::toNativeSeparators(mail.logFile)),
+                    {msg::OK}});
+        break;
+    case ErrorReportMailOutcome::SentLogSetAside:
+        showDialog({DialogKind::Standard, msg::Information, dialogCaption(msg::Information),
+                    QStringLiteral("Správa bola uložená do e-mailového klienta a je pripravená na odoslanie."),
+                    {msg::OK}});
+        break;
+    case ErrorReportMailOutcome::SentLogKept:
+        break;
+    case ErrorReportMailOutcome::Failed:
         showDialog({DialogKind::Standard, msg::Error, dialogCaption(msg::Error),
                     QStringLiteral("Chyba pri odoslaní správy do e-mailového klienta. Kontaktujte administratora systému."),
                     {msg::OK}});
+        break;
     }
     OkBtn->setFocus();
 }
