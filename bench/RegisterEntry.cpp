@@ -21,7 +21,7 @@ RegisterEntry::RegisterEntry(SampleDatabase& database) : db(database)
         q.execute();
     });
     window.eOdoslanie->FindIt(0);
-    window.gr1->DisplayGrid();
+    refresh();
 }
 
 int RegisterEntry::listed() const
@@ -34,6 +34,11 @@ void RegisterEntry::mark(int rows)
     GridModel* model = window.gr1->gridModel();
     for (int row = 0, n = std::min(rows, listed()); row < n; ++row)
         model->setRowChecked(row, true);
+}
+
+void RegisterEntry::refresh()
+{
+    window.gr1->DisplayGrid();
 }
 
 void RegisterEntry::clearMarks()

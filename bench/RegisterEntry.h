@@ -16,6 +16,8 @@ struct RegisterEntry {
     // Marks the first `rows` jobs of the list (all when fewer are listed).
     void mark(int rows);
     void clearMarks();
+    // Reads the list again, as after a change made behind the window.
+    void refresh();
     int listed() const;
     QList<int> keys(int rows) const;
 

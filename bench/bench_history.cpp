@@ -13,17 +13,22 @@
 // ProgramEntry is the whole entry as a user runs it from the register on a
 // batch of `marked` jobs (a month of one customer's jobs, or every listed
 // job): the jobs marked, the marks handed over, the dialog with its settled
-// check, count and update, the marks cleared.
+// check, count and update, the marks cleared. ProgramDelete is the register's
+// delete of `marked` jobs as a user runs it: the question answered, the marks
+// handed over, the delete and its commit, the list read again; the deleted
+// jobs are put back untimed under their own record numbers.
 
 #include "RegisterEntry.h"
 #include "SampleDatabase.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
+#include "framework/Dialogs.h"
 #include "framework/TransactionHelpers.h"
 #include "register/fEPrekladyUhrady.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QHash>
 #include <QList>
 
 #include <algorithm>
@@ -160,10 +165,104 @@ void Delete(benchmark::State& state, bool marks)
     state.counters["jobs"] = kJobs;
 }
 
+// Never destroyed: a window must not outlive the application.
+RegisterEntry& registerEntry()
+{
+    static RegisterEntry& reg = *new RegisterEntry(database());
+    return reg;
+}
+
+// Every job as stored (the columns the server does not compute), to put back
+// what a timed delete removed.
+class StoredJobs
+{
+public:
+    StoredJobs()
+    {
+        fb::Transaction tr(connection(), TransactionParams(true, true));
+        tr.start();
+        fb::Query names(tr);
+        names.setSql({QStringLiteral("select trim(rf.rdb$field_name) from rdb$relation_fields rf"),
+                      QStringLiteral("join rdb$fields f on f.rdb$field_name=rf.rdb$field_source"),
+                      QStringLiteral("where rf.rdb$relation_name='PREKLADY' and f.rdb$computed_blr is null"),
+                      QStringLiteral("order by rf.rdb$field_position")});
+        names.execute();
+        while (names.next())
+            m_columns << names.value(0).toString();
+        fb::Query rows(tr);
+        rows.setSql(QStringLiteral("select ") + m_columns.join(QLatin1Char(',')) + QStringLiteral(" from preklady"));
+        rows.execute();
+        const int key = m_columns.indexOf(QStringLiteral("JEDIN"));
+        while (rows.next()) {
+            QVariantList row;
+            for (int c = 0; c < m_columns.size(); ++c)
+                row << rows.value(c);
+            m_rows.insert(row.at(key).toInt(), row);
+        }
+        tr.commit();
+    }
+
+    void restore(const QList<int>& keys) const
+    {
+        QStringList params;
+        for (int c = 0; c < m_columns.size(); ++c)
+            params << QStringLiteral(":C%1").arg(c);
+        fb::Transaction tr(connection(), TransactionParams(false, true));
+        tr.start();
+        fb::Query insert(tr);
+        insert.setSql(QStringLiteral("insert into preklady (") + m_columns.join(QLatin1Char(','))
+                      + QStringLiteral(") values (") + params.join(QLatin1Char(',')) + QStringLiteral(")"));
+        for (int key : keys) {
+            const QVariantList& row = m_rows[key];
+            for (int c = 0; c < row.size(); ++c)
+                insert.setParam(QStringLiteral("C%1").arg(c), row.at(c));
+            insert.execute();
+        }
+        tr.commit();
+    }
+
+private:
+    QStringList m_columns;
+    QHash<int, QVariantList> m_rows;
+};
+
+void ProgramDelete(benchmark::State& state)
+{
+    RegisterEntry& reg = registerEntry();
+    static const StoredJobs& stored = *new StoredJobs();
+    setHistory(state.range(0) == 1);
+    const int marked = static_cast<int>(state.range(1));
+    // The question before the delete is answered Yes, anything else is told.
+    const DialogResponder previous = setDialogResponder([](const DialogRequest& r) {
+        if (r.type == msg::Confirmation)
+            return int(msg::Yes);
+        qWarning("dialog: %s", qPrintable(r.text));
+        return r.defaultResult;
+    });
+    reg.refresh();
+    for (auto _ : state) {
+        state.PauseTiming();
+        reg.mark(marked);
+        const QList<int> keys = reg.keys(marked);
+        state.ResumeTiming();
+        if (!reg.window.DeleteAction()) {
+            state.SkipWithError("the delete did not run");
+            break;
+        }
+        state.PauseTiming();
+        if (reg.listed() != kJobs - keys.size())
+            state.SkipWithError("the list does not show what the delete left");
+        stored.restore(keys);
+        reg.refresh();
+        state.ResumeTiming();
+    }
+    setDialogResponder(previous);
+    state.counters["jobs"] = marked;
+}
+
 void ProgramEntry(benchmark::State& state)
 {
-    // Never destroyed: a window must not outlive the application.
-    static RegisterEntry& reg = *new RegisterEntry(database());
+    RegisterEntry& reg = registerEntry();
     setHistory(state.range(0) == 1);
     const int marked = static_cast<int>(state.range(1));
     int iteration = 0;
@@ -191,6 +290,11 @@ BENCHMARK(ProgramEntry)
     ->ArgsProduct({{0, 1}, {200, kJobs}})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3);
+BENCHMARK(ProgramDelete)
+    ->ArgNames({"history", "marked"})
+    ->ArgsProduct({{0, 1}, {200, kJobs}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(4);
 BENCHMARK(BulkEntryStatement)->ArgName("history")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BulkEntryWithMarks)->ArgName("history")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(DeleteStatement)->ArgName("history")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2);
