@@ -107,16 +107,20 @@ TransactionOutcome RunInTransaction(AppContext& context, const std::function<voi
 void RunNestedTransaction(AppContext& context, const QStringList& params,
                           const std::function<void(fb::Transaction&)>& work)
 {
+    // Every error goes on to the caller's runner, which reports it: a refusal
+    // shown here would let the caller go on without what this wrote.
     fb::Transaction transaction(context.connection(), params);
-    WorkGuard guard;
-    guard.context = &context;
-    guard.onContextConnection = true;
-    guard.rollback = [&transaction] { rollbackQuietly(transaction); };
-    guard.report = [](const fb::Error&) { return false; };
-    guard.passUnknownOn = true;
-    RunGuardedWork(guard, [&] {
+    try {
         transaction.start();
         work(transaction);
         transaction.commit();
-    });
+    } catch (const fb::Error& e) {
+        rollbackQuietly(transaction);
+        if (e.kind() == fb::ErrorKind::ConnectionLost)
+            context.markConnectionLost();
+        throw;
+    } catch (...) {
+        rollbackQuietly(transaction);
+        throw;
+    }
 }

@@ -8,6 +8,7 @@
 #include "framework/AppContext.h"
 #include "framework/DbOperation.h"
 #include "framework/ErrorTranslation.h"
+#include "framework/Messages.h"
 #include "framework/Session.h"
 #include "framework/SlotGuard.h"
 #include "framework/TransactionHelpers.h"
@@ -258,5 +259,27 @@ TEST_F(DbOperation, ALookUpReportsItsOwnOrHandsTheErrorToTheWindowsRunner)
     });
     EXPECT_EQ(outcome, TransactionOutcome::Raised);
     EXPECT_EQ(raised.size(), 1u);
+    EXPECT_EQ(units(), 1);
+
+    // A refusal inside it is told once, by the window's runner, and the
+    // window's work stops there instead of going on without the rows.
+    struct Refused : RefusedWork {
+        Refused() : RefusedWork("refused") {}
+        void show() const override { MessageDlg(QStringLiteral("odmietnuté"), msg::Warning, {msg::OK}, 0, msg::OK); }
+    };
+    DialogTranscript dialogs;
+    bool wentOn = false;
+    const TransactionOutcome refused = RunInTransaction(context, [&](fb::Transaction& tr) {
+        insert(tr, 22, "vonku");
+        RunNestedTransaction(context, TransactionParams(false, true), [&](fb::Transaction& nested) {
+            insert(nested, 23, "vnútri");
+            throw Refused();
+        });
+        wentOn = true;
+    });
+    EXPECT_EQ(refused, TransactionOutcome::Reported);
+    EXPECT_FALSE(wentOn);
+    ASSERT_EQ(dialogs.count(), 1);
+    EXPECT_EQ(dialogs.last().text, QStringLiteral("odmietnuté"));
     EXPECT_EQ(units(), 1);
 }
