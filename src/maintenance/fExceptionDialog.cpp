@@ -389,23 +389,20 @@ void TExceptionDialog::Send()
     mail.attachmentFolder = settings().attachmentFolder;
     switch (MailErrorReport(mail)) {
     case ErrorReportMailOutcome::SentWithoutLog:
-        showDialog({DialogKind::Standard, msg::Information, dialogCaption(msg::Information),
-                    QStringLiteral("Správa bola uložená do e-mailového klienta a je pripravená na odoslanie, "
-                                   "ale bez súboru s chybami: súbor %1 neexistuje.")
-                        .arg(QDir::toNativeSeparators(mail.logFile)),
-                    {msg::OK}});
+        MessageDlg(QStringLiteral("Správa bola uložená do e-mailového klienta a je pripravená na odoslanie, "
+                                  "ale bez súboru s chybami: súbor %1 neexistuje.")
+                       .arg(QDir::toNativeSeparators(mail.logFile)),
+                   msg::Information, {msg::OK}, 0, msg::OK);
         break;
     case ErrorReportMailOutcome::SentLogSetAside:
-        showDialog({DialogKind::Standard, msg::Information, dialogCaption(msg::Information),
-                    QStringLiteral("Správa bola uložená do e-mailového klienta a je pripravená na odoslanie."),
-                    {msg::OK}});
+        MessageDlg(QStringLiteral("Správa bola uložená do e-mailového klienta a je pripravená na odoslanie."),
+                   msg::Information, {msg::OK}, 0, msg::OK);
         break;
     case ErrorReportMailOutcome::SentLogKept:
         break;
     case ErrorReportMailOutcome::Failed:
-        showDialog({DialogKind::Standard, msg::Error, dialogCaption(msg::Error),
-                    QStringLiteral("Chyba pri odoslaní správy do e-mailového klienta. Kontaktujte administratora systému."),
-                    {msg::OK}});
+        MessageDlg(QStringLiteral("Chyba pri odoslaní správy do e-mailového klienta. Kontaktujte administratora systému."),
+                   msg::Error, {msg::OK}, 0, msg::OK);
         break;
     }
     OkBtn->setFocus();
