@@ -266,6 +266,7 @@ void Query::prepare()
             c.scale = -d->outSlots[i].scale;
             c.length = int(d->outSlots[i].length);
             c.nullable = d->outMeta->isNullable(st, i);
+            c.blob = isBlobField(d->outSlots[i]);
         }
         return cols;
     });
@@ -435,7 +436,7 @@ int Query::fetchSome(ResultTable& table, int maxRows)
         table.reset(d->columns, d->layout);
     std::vector<unsigned> blobColumns;
     for (unsigned c = 0; c < d->outSlots.size(); ++c)
-        if (isBlobField(d->outSlots[c]))
+        if (isBlobField(d->outSlots[c]) && !m_unreadBlobs.contains(d->columns[c].name, Qt::CaseInsensitive))
             blobColumns.push_back(c);
     if (maxRows <= 0)
         return 0;

@@ -77,6 +77,10 @@ public:
     int fetchAll(ResultTable& table, int chunkRows = 1000);
     // Reads at most `maxRows` more rows; returns how many were read (0 at the end).
     int fetchSome(ResultTable& table, int maxRows);
+    // BLOB columns named here (case-insensitive) are fetched without their
+    // contents and read as NULL: every BLOB read is a round of its own in the
+    // engine, a reader that will not show a column should not pay for it.
+    void setUnreadBlobColumns(const QStringList& names) { m_unreadBlobs = names; }
 
     // Convenience: execute, then the first column of the first row (invalid when no row).
     QVariant executeScalar();
@@ -93,6 +97,7 @@ private:
     Transaction* m_transaction;
     QStringList m_sql;
     bool m_paramCheck = true;
+    QStringList m_unreadBlobs;
     std::unique_ptr<Impl> d;
 };
 

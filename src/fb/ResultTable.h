@@ -22,6 +22,7 @@ struct Column {
     int scale = 0;     // decimal places of NUMERIC / DECIMAL
     int length = 0;    // characters of CHAR / VARCHAR
     bool nullable = true;
+    bool blob = false;  // a BLOB field: its contents are a read of their own
 };
 
 // A whole result held in memory (grids keep it). Rows are kept as the bytes the

@@ -3,10 +3,37 @@
 #include "fb/Decimal.h"
 #include "fb/Query.h"
 
-void ReportQueryDataset::fill(fb::Query& query)
+#include <QRegularExpression>
+
+bool LayoutMentions(const QString& layoutText, const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    const auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; };
+    for (qsizetype at = layoutText.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
+         at = layoutText.indexOf(name, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype end = at + name.size();
+        if ((at == 0 || !isWordChar(layoutText[at - 1])) && (end == layoutText.size() || !isWordChar(layoutText[end])))
+            return true;
+    }
+    return false;
+}
+
+void ReportQueryDataset::fill(fb::Query& query, const QString* layoutText)
 {
     m_table.clear();
+    m_unread.clear();
     query.execute();
+    if (layoutText) {
+        // A name the XML would have to escape is read whatever the layout says.
+        static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_$]+$"));
+        for (int c = 0; c < query.columnCount(); ++c) {
+            const fb::Column& column = query.column(c);
+            if (column.blob && plain.match(column.name).hasMatch() && !LayoutMentions(*layoutText, column.name))
+                m_unread << column.name;
+        }
+    }
+    query.setUnreadBlobColumns(m_unread);
     query.fetchAll(m_table);
 }
 

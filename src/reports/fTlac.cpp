@@ -9,6 +9,7 @@
 #include "framework/SlotGuard.h"
 #include "framework/WaitPlease.h"
 #include "reportengine/ReportError.h"
+#include "reportengine/ReportFile.h"
 #include "reportengine/ReportPreview.h"
 #include "reportengine/ReportPrint.h"
 #include "reportengine/designer/DesignerWindow.h"
@@ -137,20 +138,11 @@ bool TfrmTlac::open(const ReportRequest& request)
     m_report.setVariable(QStringLiteral(" Nastavenia"), QStringLiteral("Do"),
                          ReportQueryDataset::toReportValue(request.statement.params.value(QStringLiteral("DO"))));
 
-    bool read = false;
-    {
-        WaitPleaseScope wait;
-        // A snapshot: rows and totals of one report agree while others save jobs.
-        read = RunInTransaction(AppContext::of(this),
-                                {QStringLiteral("concurrency"), QStringLiteral("read"), QStringLiteral("nowait")},
-                                [&](fb::Transaction& tr) {
-                                    fb::Query q(tr);
-                                    q.setStatement(request.statement);
-                                    m_master.fill(q);
-                                })
-               == TransactionOutcome::Committed;
-    }
-    if (!read)
+    m_statement = request.statement;
+    // A layout that was read decides which memos are worth reading; without
+    // one the designer opens, and it offers every field.
+    const QString layoutText = layoutUsable() ? QString::fromUtf8(report::serializeLayout(m_report.layout())) : QString();
+    if (!readRows(layoutUsable() ? &layoutText : nullptr))
         return false;
     m_report.setDataset(QStringLiteral("MASTER"), &m_master);
     if (m_master.rowCount() == 0) {
@@ -158,6 +150,19 @@ bool TfrmTlac::open(const ReportRequest& request)
         return false;
     }
     return true;
+}
+
+bool TfrmTlac::readRows(const QString* layoutText)
+{
+    WaitPleaseScope wait;
+    // A snapshot: rows and totals of one report agree while others save jobs.
+    return RunInTransaction(AppContext::of(this), {QStringLiteral("concurrency"), QStringLiteral("read"), QStringLiteral("nowait")},
+                            [&](fb::Transaction& tr) {
+                                fb::Query q(tr);
+                                q.setStatement(m_statement);
+                                m_master.fill(q, layoutText);
+                            })
+           == TransactionOutcome::Committed;
 }
 
 std::shared_ptr<const report::PreparedReport> TfrmTlac::prepare()
@@ -220,6 +225,9 @@ void TfrmTlac::edit()
     // exist yet.
     if (designerPath() != m_path)
         QDir().mkpath(QFileInfo(designerPath()).absolutePath());
+    // The designer may place any field, the notes the layout left out too.
+    if (!m_master.unreadColumns().isEmpty())
+        readRows(nullptr);
     if (m_designer)
         m_designer(*this);
     else

@@ -79,6 +79,10 @@ private:
     // Reads the layout when its file is there; a damaged one leaves its reason in m_layoutError.
     void loadLayout();
     bool layoutUsable() const;
+    // The statement's rows into the master dataset in a snapshot of their
+    // own; with `layoutText`, only the memos it names. False after an error
+    // the user has been told of.
+    bool readRows(const QString* layoutText);
 
     TQDLFunctionLibrary m_library;
 
@@ -87,6 +91,7 @@ private:
     QString m_layoutName;
     QString m_path;
     QString m_layoutError;
+    fb::Statement m_statement;
     report::Report m_report;
     ReportQueryDataset m_master;
 };

@@ -101,6 +101,7 @@ protected:
                           .set("pre_rozsah", 1)
                           .set("pre_mena", j.preMena)
                           .hodnotenie(j.rating ? 1 : 0, j.rating)
+                          .poznamka(j.jedin == 1 ? u("Poznámka k práci 1") : QString())
                           .sql()});
     }
     static void TearDownTestSuite()
@@ -738,4 +739,65 @@ TEST_F(ReportRuns, TheFunctionsLiveAsLongAsTheRunner)
                   u("jedentisícdvestotridsaťštyri"));
     }
     EXPECT_EQ(report::FunctionRegistry::global().find(QStringLiteral("MONEYTOSTR")), nullptr);
+}
+
+// A memo is read only when the layout names it: the shipped job lists print
+// the titles, not the notes. A layout that names the note (in any case), and
+// the designer, where any field may be placed, get it.
+TEST_F(ReportRuns, NotesAreReadForTheLayoutsThatNameThem)
+{
+    const auto noteLayout = [](const QString& text) {
+        report::Layout l;
+        l.masterData = report::Band{report::BandKind::MasterData, 5, {}};
+        report::ReportObject o;
+        o.width = 150;
+        o.height = 5;
+        o.text = text;
+        l.masterData->objects.push_back(o);
+        return l;
+    };
+    const QString note = u("Poznámka k práci 1");
+    const auto noteOf = [](const TfrmTlac& runner) {
+        const fb::ResultTable& t = runner.master().table();
+        for (int r = 0; r < t.rowCount(); ++r)
+            if (t.value(r, t.columnIndex(u("JEDIN"))).toInt() == 1)
+                return t.value(r, t.columnIndex(u("POZNAMKA"))).toString();
+        return u("(no job 1)");
+    };
+    {
+        TfrmTlac runner(folder);
+        ASSERT_TRUE(runner.open(ZoznamRequest(may())));
+        EXPECT_EQ(runner.master().unreadColumns(), QStringList{u("POZNAMKA")});
+        EXPECT_EQ(noteOf(runner), QString());
+        EXPECT_GE(runner.prepare()->find(u("Preklad 1")).first, 0) << "the titles are read";
+    }
+    QTemporaryDir dir;
+    struct Case {
+        const char* text;
+        bool read;
+    } const cases[] = {{"Pozn.: [poznamka]", true},
+                       {"Pozn.: [IIF(POZNAMKA = '', '-', POZNAMKA)]", true},
+                       {"[POZNAMKA_X] [XPOZNAMKA]", false}};
+    for (const Case& c : cases) {
+        report::saveLayout(noteLayout(u(c.text)), dir.filePath(u("Preh_Obj_Sk.frf")));
+        TfrmTlac runner(dir.path());
+        runner.open(ZoznamRequest(may()));
+        EXPECT_EQ(runner.master().unreadColumns().contains(u("POZNAMKA")), !c.read) << c.text;
+        EXPECT_EQ(noteOf(runner), c.read ? note : QString()) << c.text;
+    }
+
+    // The designer opens on every field; what it saves prints the note.
+    report::saveLayout(noteLayout(u("[NAZOV]")), dir.filePath(u("Preh_Obj_Sk.frf")));
+    TfrmTlac runner(dir.path());
+    QString noteInDesigner;
+    runner.setDesigner([&](TfrmTlac& r) {
+        noteInDesigner = noteOf(r);
+        report::saveLayout(noteLayout(u("Pozn.: [POZNAMKA]")), r.layoutPath());
+    });
+    ASSERT_TRUE(runner.open(ZoznamRequest(may())));
+    EXPECT_EQ(noteOf(runner), QString());
+    runner.btnEdit->click();
+    EXPECT_EQ(noteInDesigner, note);
+    EXPECT_GE(runner.prepare()->find(u("Pozn.: ") + note).first, 0);
+    EXPECT_EQ(transcript.count(), 0);
 }
