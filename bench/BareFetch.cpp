@@ -113,7 +113,17 @@ int BareConnection::fetchAllIntoStoreWithBlobs(const QString& sql, int chunkRows
     return fetchIntoStore(sql, chunkRows, true);
 }
 
-int BareConnection::fetchIntoStore(const QString& sql, int chunkRows, bool blobs)
+int BareConnection::fetchAllIntoStoreWithBlobs(const QString& sql, const QStringList& columns, int chunkRows)
+{
+    return fetchIntoStore(sql, chunkRows, true, columns);
+}
+
+int BareConnection::fetchAllIntoStoreWithInlineBlobs(const QString& sql, const QStringList& columns, int bytes, int chunkRows)
+{
+    return fetchIntoStore(sql, chunkRows, true, columns, bytes);
+}
+
+int BareConnection::fetchIntoStore(const QString& sql, int chunkRows, bool blobs, const QStringList& onlyBlobs, int inlineBytes)
 {
     ThrowStatusWrapper* st = &d->st;
     const QByteArray text = win1250(sql);
@@ -121,6 +131,19 @@ int BareConnection::fetchIntoStore(const QString& sql, int chunkRows, bool blobs
     IStatement* stmt =
         d->att->prepare(st, tra, unsigned(text.size()), text.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA);
     IMessageMetadata* meta = stmt->getOutputMetadata(st);
+    if (inlineBytes > 0) {
+        IMetadataBuilder* builder = meta->getBuilder(st);
+        for (unsigned i = 0; i < meta->getCount(st); ++i)
+            if ((meta->getType(st, i) & ~1u) == SQL_BLOB
+                && onlyBlobs.contains(QLatin1String(meta->getAlias(st, i)), Qt::CaseInsensitive)) {
+                builder->setType(st, i, SQL_VARYING + 1);
+                builder->setLength(st, i, unsigned(inlineBytes));
+                builder->setCharSet(st, i, meta->getCharSet(st, i));
+            }
+        meta->release();
+        meta = builder->getMetadata(st);
+        builder->release();
+    }
     const size_t rowWords = (meta->getMessageLength(st) + 7) / 8;
     struct BlobField {
         unsigned offset, nullOffset;
@@ -128,7 +151,8 @@ int BareConnection::fetchIntoStore(const QString& sql, int chunkRows, bool blobs
     std::vector<BlobField> blobFields;
     if (blobs)
         for (unsigned i = 0; i < meta->getCount(st); ++i)
-            if ((meta->getType(st, i) & ~1u) == SQL_BLOB)
+            if ((meta->getType(st, i) & ~1u) == SQL_BLOB
+                && (onlyBlobs.isEmpty() || onlyBlobs.contains(QLatin1String(meta->getAlias(st, i)), Qt::CaseInsensitive)))
                 blobFields.push_back({meta->getOffset(st, i), meta->getNullOffset(st, i)});
     std::vector<std::unique_ptr<std::uint64_t[]>> chunks;
     std::vector<QByteArray> contents;

@@ -32,6 +32,12 @@ public:
     // every row (open, segments, close) into memory kept beside the store:
     // the floor of a fetch that holds BLOB contents.
     int fetchAllIntoStoreWithBlobs(const QString& sql, int chunkRows = 1000);
+    // The same reading only the BLOB columns named in `columns` (their
+    // aliases): the floor of a fetch that holds the memos a report prints.
+    int fetchAllIntoStoreWithBlobs(const QString& sql, const QStringList& columns, int chunkRows = 1000);
+    // The same with those columns asked of the server as VARCHAR(`bytes`)
+    // inside each row instead of read one by one.
+    int fetchAllIntoStoreWithInlineBlobs(const QString& sql, const QStringList& columns, int bytes, int chunkRows = 1000);
 
     // Runs each group of statements in a transaction of its own, committed
     // before the next group (as the migration runner applies its scripts).
@@ -53,7 +59,7 @@ public:
     struct Impl;
 
 private:
-    int fetchIntoStore(const QString& sql, int chunkRows, bool blobs);
+    int fetchIntoStore(const QString& sql, int chunkRows, bool blobs, const QStringList& onlyBlobs = {}, int inlineBytes = 0);
     friend class BareStatement;
     std::unique_ptr<Impl> d;
 };

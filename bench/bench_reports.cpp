@@ -2,6 +2,8 @@
 // dialog's OK to the prepared report (the runner reads the statement in its
 // snapshot, fills the MASTER dataset and runs both passes), against preparing
 // and fetching the same statement through the bare OO API in the same run.
+// The runner reads only the memos its layout names (the titles); the bare
+// floors show what reading them costs the engine, by BLOB and inside the rows.
 
 #include "BareFetch.h"
 #include "SampleDatabase.h"
@@ -99,6 +101,29 @@ void BareFetchIntoStoreWithBlobs(benchmark::State& state)
 }
 BENCHMARK(BareFetchIntoStoreWithBlobs)->Unit(benchmark::kMillisecond)->MinTime(3);
 
+// The floor of what the report run reads: the job lists print the titles,
+// not the notes, and the runner leaves a memo the layout never names unread.
+void BareFetchIntoStoreWithPrintedBlobs(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    int rows = 0;
+    for (auto _ : state)
+        rows = f.bare.fetchAllIntoStoreWithBlobs(f.literalSql, {QStringLiteral("NAZOV")});
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BareFetchIntoStoreWithPrintedBlobs)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+// The same with the titles inside the rows, as the runner asks for them.
+void BareFetchIntoStoreWithPrintedBlobsInline(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    int rows = 0;
+    for (auto _ : state)
+        rows = f.bare.fetchAllIntoStoreWithInlineBlobs(f.literalSql, {QStringLiteral("NAZOV")}, 400);
+    state.counters["rows"] = rows;
+}
+BENCHMARK(BareFetchIntoStoreWithPrintedBlobsInline)->Unit(benchmark::kMillisecond)->MinTime(3);
+
 void JobListPrepared(benchmark::State& state)
 {
     Fixture& f = fixture();
@@ -178,7 +203,7 @@ void ReadPartQueryOnly(benchmark::State& state)
 }
 BENCHMARK(ReadPartQueryOnly)->Unit(benchmark::kMillisecond)->MinTime(3);
 
-// The same with every row kept in the MASTER dataset, as the runner does.
+// The same with every row kept in the MASTER dataset and every memo read.
 void ReadPartQueryIntoDataset(benchmark::State& state)
 {
     Fixture& f = fixture();
