@@ -21,6 +21,7 @@
 #include "reportengine/Report.h"
 #include "reportengine/ReportError.h"
 #include "reportengine/ReportExport.h"
+#include "reportengine/ReportFile.h"
 #include "reportengine/ReportPrint.h"
 #include "reports/ReportByName.h"
 #include "reports/ReportDataset.h"
@@ -273,6 +274,13 @@ int run(QGuiApplication& app)
     }
     const auto vars = splitPairs(QStringLiteral("var"), parser.values(QStringLiteral("var")));
 
+    const auto layoutPathFor = [&](const ReportRequest& request) {
+        QString file = byName ? QDir(settings->reports).filePath(request.layoutName) : value("layout");
+        // A layout the user has not changed comes from the shipped folder.
+        if (byName && !QFileInfo(file).isFile() && !locations.shippedReports.isEmpty())
+            file = QDir(locations.shippedReports).filePath(request.layoutName);
+        return file;
+    };
     ReportQueryDataset master;
     if (byName || !sql.isEmpty()) {
         const QString database = isSet("database") ? value("database") : settings->database;
@@ -302,7 +310,14 @@ int run(QGuiApplication& app)
                 for (const auto& [name, v] : params)
                     query.setParam(name, v);
             }
-            master.fill(query);
+            // The memos the layout never names stay unread, as in the program's
+            // report run; a layout that cannot be read yet gets every column.
+            QString layoutText;
+            try {
+                layoutText = QString::fromUtf8(report::serializeLayout(report::loadLayout(layoutPathFor(request))));
+            } catch (const report::Error&) {
+            }
+            master.fill(query, layoutText.isEmpty() ? nullptr : &layoutText);
             transaction.commit();
         } catch (const fb::Error& e) {
             // Reached, but the statement failed: the report's fault, not the database's.
@@ -310,10 +325,7 @@ int run(QGuiApplication& app)
         }
     }
 
-    QString layoutFile = byName ? QDir(settings->reports).filePath(request.layoutName) : value("layout");
-    // A layout the user has not changed comes from the shipped folder.
-    if (byName && !QFileInfo(layoutFile).isFile() && !locations.shippedReports.isEmpty())
-        layoutFile = QDir(locations.shippedReports).filePath(request.layoutName);
+    const QString layoutFile = layoutPathFor(request);
     if (!QFileInfo(layoutFile).isFile())
         throw Failure{QStringLiteral("Súbor zostavy %1 neexistuje.").arg(QDir::toNativeSeparators(layoutFile)), ReportFailed};
     rep.loadFromFile(layoutFile);
