@@ -2,6 +2,7 @@
 
 #include "fb/Decimal.h"
 #include "fb/Query.h"
+#include "reportengine/ReportFile.h"
 
 #include <QRegularExpression>
 
@@ -19,22 +20,26 @@ bool LayoutMentions(const QString& layoutText, const QString& name)
     return false;
 }
 
-void ReportQueryDataset::fill(fb::Query& query, const QString* layoutText)
+void ReportQueryDataset::fill(fb::Query& query, const report::Layout* layout)
 {
-    m_table.clear();
-    m_unread.clear();
+    QStringList unread;
     query.execute();
-    if (layoutText) {
+    if (layout) {
+        // Written as its file holds it, so every text, condition and variable is searched.
+        const QString text = QString::fromUtf8(report::serializeLayout(*layout));
         // A name the XML would have to escape is read whatever the layout says.
         static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_$]+$"));
         for (int c = 0; c < query.columnCount(); ++c) {
             const fb::Column& column = query.column(c);
-            if (column.blob && plain.match(column.name).hasMatch() && !LayoutMentions(*layoutText, column.name))
-                m_unread << column.name;
+            if (column.blob && plain.match(column.name).hasMatch() && !LayoutMentions(text, column.name))
+                unread << column.name;
         }
     }
-    query.setUnreadBlobColumns(m_unread);
-    query.fetchAll(m_table);
+    query.setUnreadBlobColumns(unread);
+    fb::ResultTable table;
+    query.fetchAll(table);
+    m_table = std::move(table);
+    m_unread = std::move(unread);
 }
 
 report::DatasetColumn ReportQueryDataset::column(int index) const

@@ -9,7 +9,6 @@
 #include "framework/SlotGuard.h"
 #include "framework/WaitPlease.h"
 #include "reportengine/ReportError.h"
-#include "reportengine/ReportFile.h"
 #include "reportengine/ReportPreview.h"
 #include "reportengine/ReportPrint.h"
 #include "reportengine/designer/DesignerWindow.h"
@@ -141,8 +140,7 @@ bool TfrmTlac::open(const ReportRequest& request)
     m_statement = request.statement;
     // A layout that was read decides which memos are worth reading; without
     // one the designer opens, and it offers every field.
-    const QString layoutText = layoutUsable() ? QString::fromUtf8(report::serializeLayout(m_report.layout())) : QString();
-    if (!readRows(layoutUsable() ? &layoutText : nullptr))
+    if (!readRows(layoutUsable() ? &m_report.layout() : nullptr))
         return false;
     m_report.setDataset(QStringLiteral("MASTER"), &m_master);
     if (m_master.rowCount() == 0) {
@@ -152,7 +150,7 @@ bool TfrmTlac::open(const ReportRequest& request)
     return true;
 }
 
-bool TfrmTlac::readRows(const QString* layoutText)
+bool TfrmTlac::readRows(const report::Layout* layout)
 {
     WaitPleaseScope wait;
     // A snapshot: rows and totals of one report agree while others save jobs.
@@ -160,7 +158,7 @@ bool TfrmTlac::readRows(const QString* layoutText)
                             [&](fb::Transaction& tr) {
                                 fb::Query q(tr);
                                 q.setStatement(m_statement);
-                                m_master.fill(q, layoutText);
+                                m_master.fill(q, layout);
                             })
            == TransactionOutcome::Committed;
 }

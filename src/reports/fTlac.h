@@ -80,9 +80,9 @@ private:
     void loadLayout();
     bool layoutUsable() const;
     // The statement's rows into the master dataset in a snapshot of their
-    // own; with `layoutText`, only the memos it names. False after an error
-    // the user has been told of.
-    bool readRows(const QString* layoutText);
+    // own; with `layout`, only the memos it names. False after an error the
+    // user has been told of, the rows read before kept.
+    bool readRows(const report::Layout* layout);
 
     TQDLFunctionLibrary m_library;
 

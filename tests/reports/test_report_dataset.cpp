@@ -1,6 +1,7 @@
 // Query results as report datasets, and lindavo-report end to end: a layout,
 // a database and a statement with a parameter give a CSV file.
 
+#include "fb/Error.h"
 #include "fb/Query.h"
 #include "fb/Transaction.h"
 #include "reportengine/ReportFile.h"
@@ -36,6 +37,10 @@ TEST(ReportQueryDataset, KeepsTypesAndExactDecimals)
     q.setSql(QStringLiteral("select * from ZOZNAM order by ID"));
     ReportQueryDataset ds;
     ds.fill(q);
+    // A read that fails on its second row leaves the rows read before.
+    fb::Query failing(tr);
+    failing.setSql(QStringLiteral("select ID, 1 / (ID - 2) from ZOZNAM order by ID"));
+    EXPECT_THROW(ds.fill(failing), fb::Error);
     tr.commit();
     ASSERT_EQ(ds.rowCount(), 3);
     EXPECT_EQ(ds.columnIndex(QStringLiteral("cena")), 2);

@@ -37,6 +37,7 @@
 #include <QPrinterInfo>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -282,6 +283,7 @@ int run(QGuiApplication& app)
         return file;
     };
     ReportQueryDataset master;
+    std::optional<report::Layout> layout;
     if (byName || !sql.isEmpty()) {
         const QString database = isSet("database") ? value("database") : settings->database;
         const QString user = isSet("user") ? value("user") : settings ? settings->userName : QString();
@@ -311,13 +313,13 @@ int run(QGuiApplication& app)
                     query.setParam(name, v);
             }
             // The memos the layout never names stay unread, as in the program's
-            // report run; a layout that cannot be read yet gets every column.
-            QString layoutText;
+            // report run; a layout that cannot be read gets every column, and
+            // its reason is told below, where a missing file is.
             try {
-                layoutText = QString::fromUtf8(report::serializeLayout(report::loadLayout(layoutPathFor(request))));
+                layout = report::loadLayout(layoutPathFor(request));
             } catch (const report::Error&) {
             }
-            master.fill(query, layoutText.isEmpty() ? nullptr : &layoutText);
+            master.fill(query, layout ? &*layout : nullptr);
             transaction.commit();
         } catch (const fb::Error& e) {
             // Reached, but the statement failed: the report's fault, not the database's.
@@ -328,7 +330,10 @@ int run(QGuiApplication& app)
     const QString layoutFile = layoutPathFor(request);
     if (!QFileInfo(layoutFile).isFile())
         throw Failure{QStringLiteral("Súbor zostavy %1 neexistuje.").arg(QDir::toNativeSeparators(layoutFile)), ReportFailed};
-    rep.loadFromFile(layoutFile);
+    if (layout)
+        rep.setLayout(std::move(*layout));
+    else
+        rep.loadFromFile(layoutFile);
     if (byName) {
         if (master.rowCount() == 0)
             throw Failure{QStringLiteral("Nie sú údaje pre tlač."), NoData};
