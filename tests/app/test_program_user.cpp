@@ -1,7 +1,8 @@
 // The README's server set-up with the program's own Firebird user instead of
 // SYSDBA (docs/program-user.sql, run with isql as the README says): the
-// program opens the database, reads the register and saves jobs with it, and
-// the user can do nothing beyond the program's objects.
+// program opens the database, reads the register and saves jobs with it, the
+// user can do nothing beyond the program's objects and only read the change
+// history its saves leave.
 #include "Rows.h"
 #include "support/DialogTranscript.h"
 #include "support/Modal.h"
@@ -81,6 +82,15 @@ protected:
                      {"insert into jazykove_kombinacie (skratka, hodnoteny) values ('EN-SK', 1)",
                       "insert into merne_jednotky (skratka) values ('NS')", ContactRow("Alfa").blankAddress().sql(),
                       ContactRow("Nováková").translator().blankAddress().sposobPlatby("prevodom").sql()});
+        // what an earlier version of the script granted, taken back by this one
+        {
+            fb::Transaction t(owner, {"write", "nowait"});
+            fb::Query q(t);
+            t.start();
+            q.setSql("grant update, delete on historia_prekladov to user " + kUser);
+            q.execute();
+            t.commit();
+        }
         owner.close();
 
         // the README's step, word for word, with a password of our own
@@ -233,6 +243,33 @@ TEST_F(ProgramUserTest, TheProgramOpensReadsTheRegisterAndSavesJobsAsTheProgramU
             EXPECT_TRUE(QDir(dir.path()).entryList({"*.fbk", ".*part"}, QDir::Files | QDir::Hidden).isEmpty());
             ASSERT_TRUE(main.IBDatabase().isOpen());
         }
+
+        // the change history: written by the trigger for the program's user (the two saves above, a
+        // delete now), read by it, and neither rewritten nor erased nor its numbering moved by it
+        insert(main.IBDatabase(), "delete from preklady where nazov = 'Kópia zmluvy' returning jedin");
+        for (const auto& [where, rows] : std::initializer_list<std::pair<const char*, int>>{
+                 {"akcia = 'I'", 2},  // the job of the set-up and its copy
+                 {"akcia = 'U' and preklad = :J and stlpec = 'NAZOV' and nova = 'Zmluva o dielo'", 1},
+                 {"akcia = 'D' and preklad <> :J", 1}})
+            EXPECT_EQ(scalar(main.IBDatabase(), QString("select count(*) from historia_prekladov where ") + where,
+                             QString(where).contains(":J") ? QVariantMap{{"J", job}} : QVariantMap{})
+                          .toInt(),
+                      rows)
+                << where;
+        const int history = scalar(main.IBDatabase(), "select count(*) from historia_prekladov").toInt();
+        for (const char* tampering :
+             {"delete from historia_prekladov", "update historia_prekladov set nova = 'nič'",
+              "insert into historia_prekladov (jedin, preklad, kedy, kto, akcia) values (-1, 1, current_timestamp, "
+              "'AD', 'D')",
+              "select gen_id(historia_prekladov_id, 1000) from rdb$database"}) {
+            fb::Transaction t(main.IBDatabase(), {"write", "nowait"});
+            fb::Query q(t);
+            t.start();
+            q.setSql(tampering);
+            EXPECT_THROW(q.execute(), fb::Error) << tampering;
+            t.rollback();
+        }
+        EXPECT_EQ(scalar(main.IBDatabase(), "select count(*) from historia_prekladov").toInt(), history);
 
         // nothing beyond the program's objects
         fb::Transaction t(main.IBDatabase(), {"write", "nowait"});
