@@ -81,16 +81,9 @@ protected:
                          " returning jedin",
                      {"insert into jazykove_kombinacie (skratka, hodnoteny) values ('EN-SK', 1)",
                       "insert into merne_jednotky (skratka) values ('NS')", ContactRow("Alfa").blankAddress().sql(),
-                      ContactRow("Nováková").translator().blankAddress().sposobPlatby("prevodom").sql()});
-        // what an earlier version of the script granted, taken back by this one
-        {
-            fb::Transaction t(owner, {"write", "nowait"});
-            fb::Query q(t);
-            t.start();
-            q.setSql("grant update, delete on historia_prekladov to user " + kUser);
-            q.execute();
-            t.commit();
-        }
+                      ContactRow("Nováková").translator().blankAddress().sposobPlatby("prevodom").sql(),
+                      // what an earlier version of the script granted, taken back by this one
+                      "grant update, delete on historia_prekladov to user " + kUser});
         owner.close();
 
         // the README's step, word for word, with a password of our own
