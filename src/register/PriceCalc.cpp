@@ -65,9 +65,14 @@ std::vector<CurrencySums::Entry> CurrencySums::entries() const
     const QString euro = QStringLiteral("EUR");
     if (const auto it = m_sums.find(euro); it != m_sums.end())
         out.push_back({euro, it->second.value()});
-    for (const auto& [currency, sum] : m_sums)
+    for (const auto& [currency, sum] : m_sums) {
+        // Jobs without a translator yet carry a zero price in no currency;
+        // listing that as a currency of its own would only confuse the total.
+        if (currency.isEmpty() && sum.value() == fb::Decimal(std::int64_t(0), 2))
+            continue;
         if (currency != euro)
             out.push_back({currency, sum.value()});
+    }
     return out;
 }
 

@@ -147,6 +147,21 @@ TEST_F(RegisterWindow, PricesInTheJobsCurrenciesAreSummedPerCurrency)
     EXPECT_EQ(w.sbPanels[3]->text(), QString::fromUtf8("PC v CM spolu:      4,00"));  // one currency: as it was
 }
 
+// A job whose translator is not chosen yet has no translator's currency and a
+// zero price; it adds nothing, so it must not show up as a currency of its own.
+TEST_F(RegisterWindow, AJobWithoutATranslatorAddsNoCurrency)
+{
+    db.exec({"update preklady set obj_mena='EUR', pre_mena='EUR'",
+             "update preklady set prekladatel=null, pre_mena=null, pre_cena_mj=0 where jedin=4"});
+    {
+        TfrmEPreklady w(recording());
+        EXPECT_EQ(w.sbPanels[3]->text(), QString::fromUtf8("PC v CM spolu:      3,00"));
+    }
+    db.exec({"update preklady set pre_mena='CZK' where jedin=3"});
+    TfrmEPreklady w(recording());
+    EXPECT_EQ(w.sbPanels[3]->text(), QString::fromUtf8("PC v CM spolu: 2,00 EUR + 1,00 CZK"));
+}
+
 TEST(RegisterStateColour, ByDaysToTheDeadline)
 {
     EXPECT_EQ(TfrmEPreklady::StateColour(QVariant(-2)), QColor(255, 0, 0));
