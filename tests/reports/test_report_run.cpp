@@ -801,3 +801,63 @@ TEST_F(ReportRuns, NotesAreReadForTheLayoutsThatNameThem)
     EXPECT_GE(runner.prepare()->find(u("Pozn.: ") + note).first, 0);
     EXPECT_EQ(transcript.count(), 0);
 }
+
+// A name longer than its column wraps within it, the row growing, in every
+// shipped layout that prints customers or translators in a column: clipped,
+// "Cestovná kancelária Považská Bystrica, a. s." and "..., s. r. o." printed
+// as the same customer.
+TEST_F(ReportRuns, LongNamesWrapInTheirColumns)
+{
+    const QString customer = u("Cestovná kancelária Považská Bystrica, s. r. o.");
+    const QString translator = u("Mgr. Ľudmila Šťastná-Kováčová, PhD., tlmočníčka");
+    auto rename = [&](const QString& c, const QString& t) {
+        fb::Transaction tr(db->connection(), {"concurrency", "write", "nowait"});
+        tr.start();
+        fb::Query q(tr);
+        q.setSql(QStringLiteral("update adresar set meno = iif(jedin = 1, :C, :T) where jedin in (1, 3)"));
+        q.setParams({{"C", c}, {"T", t}});
+        q.execute();
+        tr.commit();
+    };
+    rename(customer, translator);
+    struct Restore {
+        decltype(rename)& back;
+        ~Restore() { back(u("Alfa"), u("Cyril")); }
+    } restore{rename};
+
+    std::vector<std::pair<QString, ReportRequest>> runs;
+    for (int mode : {0, 1, 2})
+        for (int jazyk : {1, 2}) {
+            ZoznamValues v = may();
+            v.mode = mode;
+            v.jazyk = jazyk;
+            runs.emplace_back(QStringLiteral("job list %1/%2").arg(mode).arg(jazyk), ZoznamRequest(v));
+        }
+    for (int mode : {0, 1}) {
+        ZiskovostValues v;
+        v.mode = mode;
+        v.od = kMay1;
+        v.doDate = kMay31;
+        runs.emplace_back(QStringLiteral("profitability %1").arg(mode), ZiskovostRequest(v));
+        ZiskovostMesacnaValues m;
+        m.dodane = false;
+        m.zoskupit = true;
+        m.zoskupitPodla = mode;
+        runs.emplace_back(QStringLiteral("monthly %1").arg(mode), ZiskovostMesacnaRequest(m));
+    }
+    for (const auto& [what, request] : runs) {
+        SCOPED_TRACE(what.toStdString());
+        TfrmTlac runner(folder);
+        ASSERT_TRUE(runner.open(request));
+        const auto prepared = runner.prepare();
+        int inColumns = 0;
+        for (const report::Page& page : prepared->pages)
+            for (const report::PageItem& item : page.items)
+                if ((item.text == customer || item.text == translator) && item.rect.width() < 100) {
+                    ++inColumns;
+                    EXPECT_TRUE(item.object->wordWrap) << item.text.toStdString();
+                    EXPECT_GT(item.rect.height(), 7.0) << item.text.toStdString() << " is on one line of " << item.rect.width() << " mm";
+                }
+        EXPECT_GT(inColumns, 0) << "a long name in a column";
+    }
+}

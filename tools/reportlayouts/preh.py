@@ -12,6 +12,9 @@ TEXTS = {
 }
 
 MONEY = ' align="right" format=",0.00"'
+# Names wrap within their column: cut, two customers of the same long prefix
+# would print as one.
+WRAP = ' wrap="1"'
 # Prices per unit carry three decimals (0,065 per word).
 UNIT_PRICE = ' align="right" format=",0.000"'
 
@@ -29,7 +32,7 @@ REPORTS = {
             (20, "[ZNACKA]", "", "Značka", "Ref."),
             (50, "[NAZOV]", ' wrap="1"', "Názov", "Title"),
             (18, "[JAZYKOVA_KOMBINACIA]", "", "Jazyky", "Languages"),
-            (36, "[PREKLADATEL]", "", "Prekladateľ", "Translator"),
+            (36, "[PREKLADATEL]", WRAP, "Prekladateľ", "Translator"),
             (10, "[PM]", "", "PM", "PM"),
             (18, "[DATUM_ODOSLANIA_PREKLADU]", ' format="dd.mm.yyyy"', "Odoslané", "Sent"),
             (16, "[OBJ_ROZSAH]", MONEY, "Rozsah", "Volume"),
@@ -46,7 +49,7 @@ REPORTS = {
             (20, "[ZNACKA]", "", "Značka", "Ref."),
             (50, "[NAZOV]", ' wrap="1"', "Názov", "Title"),
             (18, "[JAZYKOVA_KOMBINACIA]", "", "Jazyky", "Languages"),
-            (36, "[OBJEDNAVATEL]", "", "Objednávateľ", "Customer"),
+            (36, "[OBJEDNAVATEL]", WRAP, "Objednávateľ", "Customer"),
             (10, "[PM]", "", "PM", "PM"),
             (18, "[DATUM_DODANIA_PREKLADU]", ' format="dd.mm.yyyy"', "Dodané", "Delivered"),
             (16, "[PRE_ROZSAH]", MONEY, "Rozsah", "Volume"),
@@ -63,8 +66,8 @@ REPORTS = {
             (20, "[ZNACKA]", "", "Značka", "Ref."),
             (60, "[NAZOV]", ' wrap="1"', "Názov", "Title"),
             (20, "[JAZYKOVA_KOMBINACIA]", "", "Jazyky", "Languages"),
-            (40, "[OBJEDNAVATEL]", "", "Objednávateľ", "Customer"),
-            (40, "[PREKLADATEL]", "", "Prekladateľ", "Translator"),
+            (40, "[OBJEDNAVATEL]", WRAP, "Objednávateľ", "Customer"),
+            (40, "[PREKLADATEL]", WRAP, "Prekladateľ", "Translator"),
             (20, "[DATUM_ODOSLANIA_PREKLADU]", ' format="dd.mm.yyyy"', "Odoslané", "Sent"),
             (22, "[PRE_CENA_SKK]", MONEY, "Náklady €", "Cost €"),
             (25, "[OBJ_CENA_SKK - PRE_CENA_SKK]", MONEY, "Zisk €", "Profit €"),

@@ -18,7 +18,9 @@ PROFIT_OF_SUMS = "[IIF(SUM(OBJ_CENA_SKK) = 0, NULL, SUM(ZISK) * 100 / SUM(OBJ_CE
 def layout(first_field, first_caption, heading, first_width=55, group_width=25, profit_per="[ZISKPER]",
            total_per=AVERAGE_OF_JOBS, month_groups=False):
     cols = [
-        (first_width, first_field, "", first_caption),
+        # The name wraps within its column: cut, two customers of the same
+        # long prefix would print as one.
+        (first_width, first_field, ' wrap="1"', first_caption),
         (group_width, "[SKUPINA]", "", "Skupina"),
         (25, "[OBJ_CENA_SKK]", ' align="right" format=",0.00"', "Príjem €"),
         (25, "[PRE_CENA_SKK]", ' align="right" format=",0.00"', "Náklady €"),
