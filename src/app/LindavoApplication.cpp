@@ -67,6 +67,8 @@ int RunMainWindow(SingleInstance& instance, ProgramContext& context)
                      guarded([&mainWindow] { RaiseApplication(mainWindow); }));
 
     TfrmMain frmMain(context);
+    if (frmMain.sessionEnding())
+        return 0;
     if (frmMain.terminated())
         return 1;
     mainWindow = &frmMain;

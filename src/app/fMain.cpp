@@ -8,6 +8,7 @@
 #include "controls/ListToolbar.h"
 #include "controls/QDLBtn.h"
 #include "db/NewDatabase.h"
+#include "fb/Connection.h"
 #include "fb/Error.h"
 #include "framework/Messages.h"
 #include "framework/Session.h"
@@ -76,6 +77,13 @@ TfrmMain::TfrmMain(ProgramContext& context, QWidget* parent)
 
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             guarded([this](QSessionManager&) { onSessionEnding(); }));
+    // SIGTERM or SIGINT (the system shutting down, `kill`, Ctrl+C in a
+    // terminal) ends the program the same way, with the database still open
+    // to be closed properly; the engine alone would cut it off and leave the
+    // program running.
+    fb::SetTerminationHandler([this] {
+        QMetaObject::invokeMethod(this, guarded([this] { onSessionEnding(); }), Qt::QueuedConnection);
+    });
     m_context.setLoginAgain([this] { LoginAgain(); });
     m_context.setReopen([this] { ReopenAfterLoss(); });
 
@@ -85,6 +93,7 @@ TfrmMain::TfrmMain(ProgramContext& context, QWidget* parent)
 
 TfrmMain::~TfrmMain()
 {
+    fb::SetTerminationHandler(nullptr);
     m_context.setLoginAgain(nullptr);
     m_context.setReopen(nullptr);
     m_context.setUser({});
@@ -434,5 +443,7 @@ void TfrmMain::onSessionEnding()
 {
     m_sessionEnding = true;
     close();
-    QCoreApplication::quit();
+    // exit(), not quit(): before the main loop runs (the login, the migration
+    // window) quit() does nothing; exit() ends every loop, modal ones too.
+    QCoreApplication::exit(0);
 }

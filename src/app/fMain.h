@@ -28,6 +28,8 @@ public:
 
     // True when start-up decided that the application ends.
     bool terminated() const { return m_terminated; }
+    // The session or a termination signal ended the program.
+    bool sessionEnding() const { return m_sessionEnding; }
 
     ProgramContext& context() { return m_context; }
     fb::Connection& IBDatabase() { return m_database; }

@@ -5,7 +5,10 @@
 
 #include <QFile>
 
+#include <ibase.h>
+
 #include <cstring>
+#include <mutex>
 
 namespace fb {
 
@@ -235,4 +238,36 @@ void Connection::dropDatabase(const QString& databasePath, const QString& user, 
     });
 }
 
+namespace {
+
+std::mutex g_terminationMutex;
+std::function<void()> g_termination;
+
+// Asked before the engine shuts down: 0 lets it, anything else keeps it running.
+int confirmShutdown(const int reason, const int, void*)
+{
+    if (reason != fb_shutrsn_signal)
+        return 0;
+    // Called under the lock, so that clearing the handler waits for a call in progress.
+    const std::lock_guard lock(g_terminationMutex);
+    if (!g_termination)
+        return 0;
+    g_termination();
+    return 1;
+}
+
+}  // namespace
+
+void SetTerminationHandler(std::function<void()> handler)
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        ISC_STATUS_ARRAY status{};
+        fb_shutdown_callback(status, confirmShutdown, fb_shut_confirmation, nullptr);
+    });
+    const std::lock_guard lock(g_terminationMutex);
+    g_termination = std::move(handler);
+}
+
 }  // namespace fb
+

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace fb {
@@ -58,5 +59,15 @@ private:
     QString m_path;
     QStringList m_params;
 };
+
+// A termination signal (SIGTERM from the session or the system ending, SIGINT
+// from a terminal) reaches the engine's own handler, which closes every
+// attachment of the process for good and leaves the program running without
+// its database. While a handler is set here, the engine keeps its attachments
+// and calls the handler instead, on an engine thread, so that the program can
+// end the way it does when its window is closed. An empty handler gives the
+// signal back to the engine. Once this returns, a handler set before is no
+// longer running nor called.
+void SetTerminationHandler(std::function<void()> handler);
 
 }  // namespace fb

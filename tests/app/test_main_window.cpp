@@ -29,6 +29,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -487,4 +488,62 @@ TEST_F(MainWindowTest, TheHistoryUserFollowsTheLoginAndTheAttachment)
     user = TUzivatel{4, "Peter", "PB", false};
     main.LoginAgain();
     EXPECT_EQ(state().first, "PB");
+}
+
+// SIGTERM (the system shutting down, `kill`) or SIGINT ends the program the
+// way closing it does, from the login as from a window opened by a button;
+// the database engine stays up meanwhile, so the program closes its database
+// itself (and the fixture attaches again afterwards).
+TEST_F(MainWindowTest, ATerminationSignalEndsTheProgramTheOrdinaryWay)
+{
+    const QString exe = dir.filePath("Lindavo");
+    SingleInstance instance(exe);
+    ASSERT_TRUE(instance.claim());
+    // A modal window (the login, a register) that receives the signal.
+    auto modal = [](int signal) {
+        QDialog window;
+        QTimer::singleShot(0, &window, [signal] { std::raise(signal); });
+        window.exec();
+    };
+    // Runs the program; should the signal not end it, a watchdog ends it with code 3.
+    auto run = [&](ProgramContext& program) {
+        program.startup = startupCalls;
+        program.targets = targets;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(3); });
+        watchdog.start(30000);
+        const int code = RunMainWindow(instance, program);
+        watchdog.stop();
+        // The program would end now; for the test to go on, loops must run again.
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+        return code;
+    };
+
+    for (int signal : {SIGTERM, SIGINT}) {
+        startupCalls.login = [&](TfrmMain&) {
+            modal(signal);
+            return false;
+        };
+        ProgramContext atLogin(exe);
+        EXPECT_EQ(run(atLogin), 0) << "signal " << signal << " at the login";
+    }
+
+    startupCalls.login = [this](TfrmMain& main) {
+        main.Uzivatel() = user;
+        return true;
+    };
+    targets.preklady = [&](TfrmMain& main) {
+        EXPECT_FALSE(main.isVisible());
+        modal(SIGTERM);
+    };
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* main = qobject_cast<TfrmMain*>(w))
+                main->btnPreklady->click();
+    });
+    ProgramContext running(exe);
+    EXPECT_EQ(run(running), 0) << "in the register";
+    EXPECT_EQ(countOther("select count(*) from uzivatelia where jedin = 1"), 1);
 }
