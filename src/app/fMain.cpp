@@ -260,6 +260,10 @@ void TfrmMain::CloseConnection()
 
 void TfrmMain::Reconnect()
 {
+    // A backup or restore that closed the connection has ended after the
+    // session did: the program is ending, there is nobody to log in.
+    if (m_sessionEnding)
+        return;
     try {
         CloseConnection();
         IBDLogin();

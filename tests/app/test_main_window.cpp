@@ -530,20 +530,26 @@ TEST_F(MainWindowTest, ATerminationSignalEndsTheProgramTheOrdinaryWay)
         EXPECT_EQ(run(atLogin), 0) << "signal " << signal << " at the login";
     }
 
-    startupCalls.login = [this](TfrmMain& main) {
+    // The backup window closes the connection and opens it again when its
+    // backup ends, which it does after the signal: no second login then.
+    int logins = 0;
+    startupCalls.login = [&](TfrmMain& main) {
+        ++logins;
         main.Uzivatel() = user;
         return true;
     };
-    targets.preklady = [&](TfrmMain& main) {
+    targets.zalohovanie = [&](TfrmMain& main) {
         EXPECT_FALSE(main.isVisible());
         modal(SIGTERM);
+        main.Reconnect();
     };
     QTimer::singleShot(0, [] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* main = qobject_cast<TfrmMain*>(w))
-                main->btnPreklady->click();
+                main->btnZalohovanie->click();
     });
     ProgramContext running(exe);
-    EXPECT_EQ(run(running), 0) << "in the register";
+    EXPECT_EQ(run(running), 0) << "in the backup window";
+    EXPECT_EQ(logins, 1);
     EXPECT_EQ(countOther("select count(*) from uzivatelia where jedin = 1"), 1);
 }
