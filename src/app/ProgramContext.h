@@ -65,6 +65,11 @@ public:
     MainWindowTargets targets;
     // The automatic backup, which outlives the main window; null without one.
     AutomaticBackup* automaticBackup = nullptr;
+    // Run before the last detach when the run ends on a termination signal or
+    // the session's end. The program's stops the engine (fb::ShutdownEngine),
+    // whose ordinary last detach can loop without end after a signal; empty
+    // (tests), the connection is closed as always.
+    std::function<void()> shutdownEngine;
 
 private:
     QString m_executablePath;

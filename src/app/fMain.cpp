@@ -102,6 +102,8 @@ TfrmMain::~TfrmMain()
         m_query.close();
         if (m_transaction.isActive())
             m_transaction.commit();
+        if (m_sessionEnding && m_context.shutdownEngine)
+            m_context.shutdownEngine();
         m_database.close();
     } catch (const std::exception&) {
         // the server may be gone at the end of the run; nothing is left to save

@@ -5,6 +5,7 @@
 #include "app/fLogin.h"
 #include "app/fMain.h"
 #include "db/fUpdate.h"
+#include "fb/Connection.h"
 #include "maintenance/AutomaticBackup.h"
 #include "platform/SingleInstance.h"
 
@@ -179,6 +180,7 @@ int main(int argc, char** argv)
     };
     context.startup.login = [](TfrmMain& main) { return Login(main.Uzivatel()); };
     InstallWindowTargets(context.targets);
+    context.shutdownEngine = fb::ShutdownEngine;
     // Outlives the main window: closing the program stops a running backup
     // here and waits for it, before the database engine goes.
     AutomaticBackup automaticBackup;

@@ -7,8 +7,14 @@
 
 #include <ibase.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fb {
 
@@ -103,6 +109,8 @@ QByteArray attachmentInfo(IAttachment* att, unsigned char item)
     throw Error(QStringLiteral("Odpoveď servera na informačnú požiadavku je príliš dlhá."));
 }
 
+void takeTerminationSignals();  // below, with the termination handler
+
 }  // namespace
 
 IAttachment* attachmentOf(const Connection& connection)
@@ -136,6 +144,7 @@ void Connection::open(const QString& databasePath, const QStringList& params)
                                                                dpb->getBuffer(st)));
     });
     ++*d->generation;
+    takeTerminationSignals();
     m_path = databasePath;
     m_params = params;
 }
@@ -242,32 +251,78 @@ namespace {
 
 std::mutex g_terminationMutex;
 std::function<void()> g_termination;
+int g_terminationPipe[2] = {-1, -1};
 
-// Asked before the engine shuts down: 0 lets it, anything else keeps it running.
-int confirmShutdown(const int reason, const int, void*)
+// Only what is safe in a signal handler: one byte into the pipe.
+extern "C" void onTerminationSignal(int)
 {
-    if (reason != fb_shutrsn_signal)
-        return 0;
-    // Called under the lock, so that clearing the handler waits for a call in progress.
-    const std::lock_guard lock(g_terminationMutex);
-    if (!g_termination)
-        return 0;
-    g_termination();
-    return 1;
+    const int savedErrno = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_terminationPipe[1], &byte, 1);
+    errno = savedErrno;
+}
+
+// The thread that turns the bytes into calls of the handler.
+void watchTerminationPipe()
+{
+    for (;;) {
+        char byte;
+        const ssize_t n = ::read(g_terminationPipe[0], &byte, 1);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        // Under the lock, so that clearing the handler waits for a call in progress.
+        const std::lock_guard lock(g_terminationMutex);
+        if (g_termination)
+            g_termination();
+    }
+}
+
+// Puts the program's handler over the engine's, which its first attachment
+// installs; does nothing while no handler is set.
+void takeTerminationSignals()
+{
+    {
+        const std::lock_guard lock(g_terminationMutex);
+        if (!g_termination || g_terminationPipe[1] < 0)
+            return;
+    }
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
 }
 
 }  // namespace
 
 void SetTerminationHandler(std::function<void()> handler)
 {
-    static std::once_flag registered;
-    std::call_once(registered, [] {
-        ISC_STATUS_ARRAY status{};
-        fb_shutdown_callback(status, confirmShutdown, fb_shut_confirmation, nullptr);
+    static std::once_flag started;
+    std::call_once(started, [] {
+        if (::pipe2(g_terminationPipe, O_CLOEXEC) == 0)
+            std::thread(watchTerminationPipe).detach();
     });
-    const std::lock_guard lock(g_terminationMutex);
-    g_termination = std::move(handler);
+    bool set = false;
+    {
+        const std::lock_guard lock(g_terminationMutex);
+        g_termination = std::move(handler);
+        set = bool(g_termination);
+    }
+    if (set) {
+        takeTerminationSignals();
+    } else {
+        // The program is ending: a signal now ends it at once.
+        ::signal(SIGTERM, SIG_DFL);
+        ::signal(SIGINT, SIG_DFL);
+    }
+}
+
+void ShutdownEngine()
+{
+    fb_shutdown(5000, fb_shutrsn_app_stopped);  // 5 s for statements still running
 }
 
 }  // namespace fb
-

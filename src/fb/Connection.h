@@ -61,13 +61,20 @@ private:
 };
 
 // A termination signal (SIGTERM from the session or the system ending, SIGINT
-// from a terminal) reaches the engine's own handler, which closes every
-// attachment of the process for good and leaves the program running without
-// its database. While a handler is set here, the engine keeps its attachments
-// and calls the handler instead, on an engine thread, so that the program can
-// end the way it does when its window is closed. An empty handler gives the
-// signal back to the engine. Once this returns, a handler set before is no
-// longer running nor called.
+// from a terminal) reaches the embedded engine's own handler, installed with
+// the first attachment, which closes every attachment of the process for good
+// and leaves the program running without its database. While a handler is set
+// here, the signals go to the program alone: the handler is called on a thread
+// of its own, so that the program can end the way it does when its window is
+// closed. Clearing it (an empty handler) lets a signal end the process at
+// once. Once this returns, a handler set before is no longer running nor called.
 void SetTerminationHandler(std::function<void()> handler);
+
+// Closes every attachment of the process (what is not committed is rolled
+// back) and stops the embedded engine for good: nothing can attach afterwards.
+// For the end of a run that a termination signal ended: after one, the
+// engine's ordinary detach of the last attachment can loop without end
+// (Firebird 3.0.11), its shutdown does not.
+void ShutdownEngine();
 
 }  // namespace fb

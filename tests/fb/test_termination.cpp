@@ -1,7 +1,7 @@
-// SIGTERM while the database is open: the engine's own handler would close
-// every attachment for good and leave the program without its database; with a
-// termination handler the engine hands the signal to the program and keeps
-// the attachment, so the program can close it the ordinary way.
+// SIGTERM or SIGINT while the database is open: the engine's own handler
+// would close every attachment for good and leave the program without its
+// database. With a termination handler the signal goes to the program alone;
+// the attachments keep working and detach the ordinary way.
 #include "TestDatabase.h"
 
 #include "fb/Connection.h"
@@ -11,23 +11,49 @@
 #include <chrono>
 #include <csignal>
 #include <future>
+#include <thread>
 
 #include <gtest/gtest.h>
 
-TEST(Termination, TheSignalGoesToTheProgramAndTheDatabaseStaysOpen)
-{
-    TestDatabase db;  // attached: the engine's signal handlers are in place
-    std::promise<void> called;
-    fb::SetTerminationHandler([&called] { called.set_value(); });
-    ASSERT_EQ(std::raise(SIGTERM), 0);
-    const auto answered = called.get_future().wait_for(std::chrono::seconds(30));
-    fb::SetTerminationHandler(nullptr);
-    ASSERT_EQ(answered, std::future_status::ready);
+namespace {
 
-    fb::Transaction tr(db.connection(), {"read"});
+int scalar(fb::Connection& connection, const char* sql)
+{
+    fb::Transaction tr(connection, {"read"});
     tr.start();
     fb::Query q(tr);
-    q.setSql(QStringLiteral("select count(*) from rdb$database"));
-    EXPECT_EQ(q.executeScalar().toInt(), 1);
+    q.setSql(QString::fromLatin1(sql));
+    const int n = q.executeScalar().toInt();
     tr.commit();
+    return n;
+}
+
+}  // namespace
+
+TEST(Termination, TheSignalGoesToTheProgramAndTheDatabaseStaysOpen)
+{
+    TestDatabase db;
+    auto second = db.openSecond();  // attached: the engine's signal handlers are in place
+    EXPECT_GE(scalar(*second, "select count(*) from mon$attachments"), 2);
+    for (int signal : {SIGTERM, SIGINT}) {
+        std::promise<void> called;
+        fb::SetTerminationHandler([&called] { called.set_value(); });
+        ASSERT_EQ(std::raise(signal), 0);
+        const auto answered = called.get_future().wait_for(std::chrono::seconds(30));
+        fb::SetTerminationHandler(nullptr);
+        ASSERT_EQ(answered, std::future_status::ready) << signal;
+        EXPECT_EQ(scalar(*second, "select count(*) from rdb$database"), 1) << signal;
+        fb::SetTerminationHandler([] {});  // for the next signal
+    }
+    fb::SetTerminationHandler(nullptr);
+
+    // Detaching must end; on a thread of its own, so that a hang fails the test.
+    std::packaged_task<void()> detach([&] {
+        second->close();
+        db.connection().close();
+    });
+    auto detached = detach.get_future();
+    std::thread(std::move(detach)).detach();
+    ASSERT_EQ(detached.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "the detach does not end";
+    db.connection().open(db.path(), TestDatabase::params());
 }
