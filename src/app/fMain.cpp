@@ -78,8 +78,8 @@ TfrmMain::TfrmMain(ProgramContext& context, QWidget* parent)
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             guarded([this](QSessionManager&) { onSessionEnding(); }));
     // SIGTERM or SIGINT (the system shutting down, `kill`, Ctrl+C in a
-    // terminal) ends the program the same way, with the database still open
-    // to be closed properly; the engine alone would cut it off and leave the
+    // terminal) ends the program the same way, the database open until the
+    // program closes it; the engine alone would cut it off and leave the
     // program running.
     fb::SetTerminationHandler([this] {
         QMetaObject::invokeMethod(this, guarded([this] { onSessionEnding(); }), Qt::QueuedConnection);

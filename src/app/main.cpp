@@ -180,11 +180,16 @@ int main(int argc, char** argv)
     };
     context.startup.login = [](TfrmMain& main) { return Login(main.Uzivatel()); };
     InstallWindowTargets(context.targets);
-    context.shutdownEngine = fb::ShutdownEngine;
     // Outlives the main window: closing the program stops a running backup
     // here and waits for it, before the database engine goes.
     AutomaticBackup automaticBackup;
     context.automaticBackup = &automaticBackup;
+    // A run ended by a signal or the session stops the engine itself; the
+    // running backup is stopped first here too.
+    context.shutdownEngine = [&automaticBackup] {
+        automaticBackup.stop();
+        fb::ShutdownEngine();
+    };
     context.startup.connected = [&automaticBackup](TfrmMain& main) { AutomaticBackupOnConnect(main, automaticBackup); };
     const int exitCode = RunMainWindow(instance, context);
     context.startup.connected = nullptr;

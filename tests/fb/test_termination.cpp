@@ -43,9 +43,7 @@ TEST(Termination, TheSignalGoesToTheProgramAndTheDatabaseStaysOpen)
         fb::SetTerminationHandler(nullptr);
         ASSERT_EQ(answered, std::future_status::ready) << signal;
         EXPECT_EQ(scalar(*second, "select count(*) from rdb$database"), 1) << signal;
-        fb::SetTerminationHandler([] {});  // for the next signal
     }
-    fb::SetTerminationHandler(nullptr);
 
     // Detaching must end; on a thread of its own, so that a hang fails the test.
     std::packaged_task<void()> detach([&] {
