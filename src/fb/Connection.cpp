@@ -235,6 +235,7 @@ void Connection::createDatabase(const QString& databasePath, const QString& user
         att->detach(st);
         att.detach();
     });
+    takeTerminationSignals();
 }
 
 void Connection::dropDatabase(const QString& databasePath, const QString& user, const QString& password)
@@ -252,6 +253,10 @@ namespace {
 std::mutex g_terminationMutex;
 std::function<void()> g_termination;
 int g_terminationPipe[2] = {-1, -1};
+// What SIGTERM and SIGINT did when the process started, once asked to keep it.
+bool g_keepInherited = false;
+struct sigaction g_inheritedTerm {};
+struct sigaction g_inheritedInt {};
 
 // Only what is safe in a signal handler: one byte into the pipe.
 extern "C" void onTerminationSignal(int)
@@ -279,14 +284,20 @@ void watchTerminationPipe()
     }
 }
 
-// Puts the program's handler over the engine's, which its first attachment
-// installs; does nothing while no handler is set.
+// Puts the program's handler, or what the process started with, over the
+// engine's handler, which its first attachment installs; does nothing while
+// neither is asked for.
 void takeTerminationSignals()
 {
     {
         const std::lock_guard lock(g_terminationMutex);
-        if (!g_termination || g_terminationPipe[1] < 0)
+        if (!g_termination || g_terminationPipe[1] < 0) {
+            if (g_keepInherited) {
+                ::sigaction(SIGTERM, &g_inheritedTerm, nullptr);
+                ::sigaction(SIGINT, &g_inheritedInt, nullptr);
+            }
             return;
+        }
     }
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;
@@ -318,6 +329,16 @@ void SetTerminationHandler(std::function<void()> handler)
         ::signal(SIGTERM, SIG_DFL);
         ::signal(SIGINT, SIG_DFL);
     }
+}
+
+void KeepInheritedTerminationSignals()
+{
+    const std::lock_guard lock(g_terminationMutex);
+    if (g_keepInherited)
+        return;
+    ::sigaction(SIGTERM, nullptr, &g_inheritedTerm);
+    ::sigaction(SIGINT, nullptr, &g_inheritedInt);
+    g_keepInherited = true;
 }
 
 void ShutdownEngine()

@@ -70,6 +70,13 @@ private:
 // once. Once this returns, a handler set before is no longer running nor called.
 void SetTerminationHandler(std::function<void()> handler);
 
+// For the command-line tools, called before their first attachment: SIGTERM
+// and SIGINT keep doing what they did when the process started (by default
+// end it at once), also once the engine is loaded. Under the engine's handler
+// a tool ran on without its database, or finished its work after the signal
+// and reported success. A handler set above takes precedence.
+void KeepInheritedTerminationSignals();
+
 // Closes every attachment of the process (what is not committed is rolled
 // back) and stops the embedded engine for good: nothing can attach afterwards.
 // For the end of a run that a termination signal ended: after one, the

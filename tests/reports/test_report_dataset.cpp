@@ -10,9 +10,13 @@
 #include "support/db/Rows.h"
 #include "support/db/TestDatabase.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +146,60 @@ TEST(ReportCommandLine, HostileLayoutsFailWithAMessage)
         const QString error = QString::fromLocal8Bit(tool.readAllStandardError());
         EXPECT_TRUE(error.contains(QStringLiteral("hlbšie ako 200 úrovní"))) << c.name << ": " << error.left(300).toStdString();
         EXPECT_LT(error.size(), 1000) << c.name;
+    }
+}
+
+// Ctrl+C or a script's timeout while the tool reads: the signal ends it as it
+// ends any program. Under the engine's handler, which its attachment
+// installs, the tool ran on: it failed with "connection shutdown" here, and a
+// signal that came later let it write the report and exit with 0.
+TEST(ReportCommandLine, ATerminationSignalEndsTheTool)
+{
+    TestDatabase db(TestDatabase::Base);
+    const QString path = db.path();
+    db.connection().close();
+    QTemporaryDir dir;
+    report::Layout layout;
+    report::Band data;
+    data.kind = report::BandKind::MasterData;
+    report::ReportObject o;
+    o.width = 30;
+    o.height = 5;
+    o.text = QStringLiteral("[N]");
+    data.objects.push_back(o);
+    layout.masterData = data;
+    report::saveLayout(layout, dir.filePath(QStringLiteral("Test.frf")));
+    const QString out = dir.filePath(QStringLiteral("x.csv"));
+
+    for (const int signal : {SIGTERM, SIGINT}) {
+        QProcess tool;
+        // A statement that runs for minutes, so that the signal finds it reading.
+        tool.start(QStringLiteral(LINDAVO_REPORT_TOOL),
+                   {QStringLiteral("--layout"), dir.filePath(QStringLiteral("Test.frf")), QStringLiteral("--database"), path,
+                    QStringLiteral("--user"), QLatin1String(TestDatabase::user), QStringLiteral("--password"),
+                    QLatin1String(TestDatabase::password), QStringLiteral("--sql"),
+                    QStringLiteral("select count(*) as N from rdb$types a, rdb$types b, rdb$types c, rdb$types d"),
+                    QStringLiteral("--output"), out});
+        ASSERT_TRUE(tool.waitForStarted(30000));
+        // Attached once the engine is loaded; a moment more for its statement.
+        QElapsedTimer waited;
+        waited.start();
+        const QString maps = QStringLiteral("/proc/%1/maps").arg(tool.processId());
+        bool attached = false;
+        while (!attached && waited.elapsed() < 60000 && tool.state() == QProcess::Running) {
+            QFile f(maps);
+            attached = f.open(QIODevice::ReadOnly) && f.readAll().contains("libEngine12");
+            if (!attached)
+                QThread::msleep(50);
+        }
+        ASSERT_TRUE(attached) << signal << ": " << tool.readAllStandardError().toStdString();
+        QThread::msleep(2000);
+        ASSERT_EQ(tool.state(), QProcess::Running) << signal;
+        ::kill(pid_t(tool.processId()), signal);
+        ASSERT_TRUE(tool.waitForFinished(30000)) << signal << ": the tool runs on";
+        EXPECT_EQ(tool.exitStatus(), QProcess::CrashExit)
+            << signal << ": ended with " << tool.exitCode() << ", " << tool.readAllStandardError().toStdString();
+        EXPECT_FALSE(QFile::exists(out)) << signal;
     }
 }
 

@@ -40,6 +40,7 @@ int main(int argc, char** argv)
 {
     // The embedded engine's lock files in a folder this user may write.
     UseOwnEngineLockFolder();
+    fb::KeepInheritedTerminationSignals();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("dbinit"));
     QCommandLineParser parser;

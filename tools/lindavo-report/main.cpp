@@ -383,6 +383,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The embedded engine's lock files in a folder this user may write.
     UseOwnEngineLockFolder();
+    // Ctrl+C or a script's timeout stops a report as it stops any program.
+    fb::KeepInheritedTerminationSignals();
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("lindavo-report"));
     QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3.%4")
