@@ -80,26 +80,26 @@ QString pageFileName(const QString& fileName, int page, int pageCount)
 
 void exportPdf(const PreparedReport& report, const QString& fileName)
 {
-    QPdfWriter writer(fileName);
-    writer.setCreator(QStringLiteral("Lindavo"));
-    writer.setTitle(report.title);
-    writer.setResolution(600);
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    if (report.pageCount() > 0)
-        writer.setPageSize(pageSizeOf(report.pages[0]));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw Error(QStringLiteral("Súbor %1 sa nedá zapísať.").arg(fileName));
-    for (int i = 0; i < report.pageCount(); ++i) {
-        if (i > 0) {
-            writer.setPageSize(pageSizeOf(report.pages[size_t(i)]));
-            writer.newPage();
+    writeWhole(fileName, [&](QIODevice& file) {
+        QPdfWriter writer(&file);
+        writer.setCreator(QStringLiteral("Lindavo"));
+        writer.setTitle(report.title);
+        writer.setResolution(600);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        if (report.pageCount() > 0)
+            writer.setPageSize(pageSizeOf(report.pages[0]));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw Error(QStringLiteral("Súbor %1 sa nedá zapísať.").arg(fileName));
+        for (int i = 0; i < report.pageCount(); ++i) {
+            if (i > 0) {
+                writer.setPageSize(pageSizeOf(report.pages[size_t(i)]));
+                writer.newPage();
+            }
+            paintPage(painter, report, i, writer.resolution());
         }
-        paintPage(painter, report, i, writer.resolution());
-    }
-    painter.end();
-    if (!QFileInfo(fileName).exists())
-        throw Error(QStringLiteral("Súbor %1 sa nedá zapísať.").arg(fileName));
+        painter.end();
+    });
 }
 
 QStringList exportSvg(const PreparedReport& report, const QString& fileName)
@@ -108,18 +108,20 @@ QStringList exportSvg(const PreparedReport& report, const QString& fileName)
     for (int i = 0; i < report.pageCount(); ++i) {
         const QString name = pageFileName(fileName, i, report.pageCount());
         const Page& page = report.pages[size_t(i)];
-        QSvgGenerator svg;
-        svg.setFileName(name);
-        svg.setTitle(report.title);
-        svg.setResolution(96);
-        const QSizeF px = page.size * 96.0 / 25.4;
-        svg.setSize(px.toSize());
-        svg.setViewBox(QRectF(QPointF(0, 0), px));
-        QPainter painter;
-        if (!painter.begin(&svg))
-            throw Error(QStringLiteral("Súbor %1 sa nedá zapísať.").arg(name));
-        paintPage(painter, report, i, 96.0);
-        painter.end();
+        writeWhole(name, [&](QIODevice& file) {
+            QSvgGenerator svg;
+            svg.setOutputDevice(&file);
+            svg.setTitle(report.title);
+            svg.setResolution(96);
+            const QSizeF px = page.size * 96.0 / 25.4;
+            svg.setSize(px.toSize());
+            svg.setViewBox(QRectF(QPointF(0, 0), px));
+            QPainter painter;
+            if (!painter.begin(&svg))
+                throw Error(QStringLiteral("Súbor %1 sa nedá zapísať.").arg(name));
+            paintPage(painter, report, i, 96.0);
+            painter.end();
+        });
         files << name;
     }
     return files;
@@ -140,8 +142,10 @@ QStringList exportPng(const PreparedReport& report, const QString& fileName, dou
         QPainter painter(&image);
         paintPage(painter, report, i, dpi);
         painter.end();
-        if (!image.save(name, "PNG"))
-            throw Error(QStringLiteral("Súbor %1 sa nedá zapísať.").arg(name));
+        writeWhole(name, [&](QIODevice& file) {
+            if (!image.save(&file, "PNG"))
+                throw Error(QStringLiteral("Súbor %1 sa nedá zapísať.").arg(name));
+        });
         files << name;
     }
     return files;

@@ -6,6 +6,8 @@
 #include "reportengine/ReportError.h"
 #include "reportengine/ReportFormat.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 
@@ -224,8 +226,12 @@ QString excelXml(const PreparedReport& report)
 
 void exportXlsx(const PreparedReport& report, const QString& fileName)
 {
-    const QByteArray name = fileName.toLocal8Bit();
-    lxw_workbook* workbook = workbook_new(name.constData());
+    // The library writes to a file name only: the workbook is made in a
+    // temporary folder and then written whole under its name.
+    QTemporaryDir temporary;
+    const QString made = temporary.filePath(QStringLiteral("zostava.xlsx"));
+    const QByteArray name = made.toLocal8Bit();
+    lxw_workbook* workbook = temporary.isValid() ? workbook_new(name.constData()) : nullptr;
     if (!workbook)
         throw Error(QStringLiteral("Súbor %1 sa nedá zapísať.").arg(fileName));
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, sheetName(report.title).toUtf8().constData());
@@ -268,6 +274,10 @@ void exportXlsx(const PreparedReport& report, const QString& fileName)
     const lxw_error error = workbook_close(workbook);
     if (error != LXW_NO_ERROR)
         throw Error(QStringLiteral("Súbor %1 sa nedá zapísať: %2").arg(fileName, QString::fromUtf8(lxw_strerror(error))));
+    QFile workbookFile(made);
+    if (!workbookFile.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Súbor %1 sa nedá zapísať: %2").arg(fileName, workbookFile.errorString()));
+    writeWhole(fileName, [&](QIODevice& file) { file.write(workbookFile.readAll()); });
 }
 
 }  // namespace report

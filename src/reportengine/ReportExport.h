@@ -5,8 +5,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
+
+class QIODevice;
 
 namespace report {
 
@@ -39,6 +42,12 @@ QString csvText(const PreparedReport& report, QChar separator = u';');
 QString htmlTable(const PreparedReport& report);
 QString excelXml(const PreparedReport& report);
 void exportXlsx(const PreparedReport& report, const QString& fileName);
+
+// Writes a file whole or not at all: `write` fills a temporary file beside
+// it, which takes the file's name only once everything is written. A failed
+// or interrupted export leaves the file of that name as it was, and a full
+// disk is an error, not a short file. Throws report::Error.
+void writeWhole(const QString& fileName, const std::function<void(QIODevice&)>& write);
 
 // A valid spreadsheet sheet name for any title.
 QString sheetName(const QString& title);

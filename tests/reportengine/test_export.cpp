@@ -4,9 +4,11 @@
 #include "LayoutBuilder.h"
 
 #include "reportengine/Report.h"
+#include "reportengine/ReportError.h"
 #include "reportengine/ReportExport.h"
 #include "reportengine/ReportPrint.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPrinter>
@@ -14,6 +16,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -204,6 +210,52 @@ TEST_F(ReportExportTest, PicturesOnePerPage)
         for (int x = 0; x < image.width() && !ink; x += 2)
             ink = image.pixel(x, y) != qRgb(255, 255, 255);
     EXPECT_TRUE(ink);
+}
+
+// A disk that fills up while a report is saved: an error, and the file saved
+// before under that name stays as it was. The PDF, SVG, PNG and XLSX writers
+// wrote straight into the file: it was cut short, and a short PDF counted as
+// written.
+TEST_F(ReportExportTest, AFailedExportLeavesTheEarlierFile)
+{
+    const struct {
+        ExportFormat format;
+        const char* name;
+        const char* earlierFile;  // the first page's for the formats that write a file a page
+    } cases[] = {{ExportFormat::Pdf, "r.pdf", "r.pdf"}, {ExportFormat::Svg, "r.svg", "r_1.svg"},
+                 {ExportFormat::Png, "r.png", "r_1.png"}, {ExportFormat::Xlsx, "r.xlsx", "r.xlsx"},
+                 {ExportFormat::Csv, "r.csv", "r.csv"}};
+    const QByteArray earlier = "zostava z minulého mesiaca";
+    // Files may grow to 512 bytes only; a longer write fails instead of raising SIGXFSZ.
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previousLimit {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
+    for (const auto& c : cases) {
+        QTemporaryDir folder;
+        const QString target = folder.filePath(QLatin1String(c.earlierFile));
+        {
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(earlier);
+        }
+        rlimit small = previousLimit;
+        small.rlim_cur = 512;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        bool failed = false;
+        try {
+            exportReport(prepared, c.format, folder.filePath(QLatin1String(c.name)));
+        } catch (const Error&) {
+            failed = true;
+        }
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &previousLimit), 0);
+        EXPECT_TRUE(failed) << c.name << ": reported as written";
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.name;
+        EXPECT_EQ(f.readAll(), earlier) << c.name;
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QLatin1String(c.earlierFile)})
+            << c.name << ": a temporary file stayed";
+    }
+    std::signal(SIGXFSZ, previousSignal);
 }
 
 TEST_F(ReportExportTest, FormatsByName)
