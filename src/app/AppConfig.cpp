@@ -76,7 +76,8 @@ public:
     }
 
     // Writes the file when something changed. A folder that cannot be written
-    // leaves the file as it was; the values read still hold for this run.
+    // or a full disk leaves the file as it was; the values read still hold for
+    // this run.
     void save()
     {
         if (!m_changed)
@@ -91,8 +92,10 @@ public:
             // It holds the database password: for its owner's eyes only, from
             // the first byte on (the permissions go to the file being written).
             file.setPermissions(kOwnerOnly);
-            file.write(bytes);
-            file.commit();
+            // On a full disk QSaveFile would put the part written in the
+            // file's place: a short write or flush keeps the file as it was.
+            if (file.write(bytes) == bytes.size() && file.flush())
+                file.commit();
         }
         m_changed = false;
     }

@@ -8,6 +8,10 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -245,6 +249,30 @@ TEST(AppConfig, AutomaticBackupIsOnForTheEmbeddedDatabaseOnly)
         // read as bytes: QSettings keeps a file it read within the same second
         EXPECT_TRUE(readFile(ini).contains(QByteArray("AutomatickaZaloha=") + c.written)) << readFile(ini).toStdString();
     }
+}
+
+// A key filled into the file on a full disk: the file stays as it was. QSaveFile
+// alone put what the disk took of it in its place, and the workstation lost its
+// server's database for the embedded default.
+TEST(AppConfig, AFullDiskLeavesTheFileAsItWas)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath("Lindavo.ini");
+    const QByteArray text = "[Settings]\nDatabase=server.agentura.sk:/srv/firebird/Lindavo.fdb\n";
+    writeIni(ini, text);
+    // Files may grow to 32 bytes only; a longer write fails instead of raising SIGXFSZ.
+    const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previousLimit {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
+    rlimit small = previousLimit;
+    small.rlim_cur = 32;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool automatic = ReadAutomaticBackup(ini, "server.agentura.sk:/srv/firebird/Lindavo.fdb");
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &previousLimit), 0);
+    std::signal(SIGXFSZ, previousSignal);
+    EXPECT_FALSE(automatic);  // the value read still holds for this run
+    EXPECT_EQ(readFile(ini), text);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Lindavo.ini"});
 }
 
 // Installed means a "bin" folder with ../share/lindavo beside it; the user's
