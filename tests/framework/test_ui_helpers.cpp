@@ -111,4 +111,8 @@ TEST(SlovakUserInterface, NumbersDatesAndQtsOwnButtonsAreSlovakInTheCLocale)
     EXPECT_EQ(locale.toString(QDate(2026, 3, 5), QLocale::ShortFormat), "5. 3. 2026");
     QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Open);
     EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8("Zrušiť"));
+    // Qt's own dialogs from its Slovak translation (Debian's qt6-translations-l10n):
+    // without it the save dialog asked "zoznam.pdf already exists" in English.
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?"),
+              QString::fromUtf8("%1 už existuje.\nChcete ho nahradiť?"));
 }

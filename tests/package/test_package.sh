@@ -32,7 +32,7 @@ deb=$(ls "$work"/out/lindavo_*_amd64.deb)
 echo "package: $(basename "$deb")"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for dep in firebird3.0-server-core libfbclient2 libqt6widgets6 qt6-qpa-plugins; do
+for dep in firebird3.0-server-core libfbclient2 libqt6widgets6 qt6-qpa-plugins qt6-translations-l10n; do
   [[ "$depends" == *"$dep"* ]] || fail "Depends lacks $dep: $depends"
 done
 
