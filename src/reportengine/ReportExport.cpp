@@ -84,8 +84,12 @@ void writeWhole(const QString& fileName, const std::function<void(QIODevice&)>& 
         throw Error(QStringLiteral("Súbor %1 sa nedá zapísať: %2").arg(fileName, file.errorString()));
     write(file);  // a throw leaves the temporary file to QSaveFile, which removes it
     // What is still buffered goes to the disk here: commit() would not tell it failed.
-    if (!file.flush() || file.cutShort)
-        throw Error(QStringLiteral("Súbor %1 sa nedá zapísať: disk neprijal celý súbor (%2).").arg(fileName, file.errorString()));
+    if (!file.flush() || file.cutShort) {
+        // A short write leaves no error of its own to tell.
+        const QString reason =
+            file.error() == QFileDevice::NoError ? QString() : QStringLiteral(" (%1)").arg(file.errorString());
+        throw Error(QStringLiteral("Súbor %1 sa nedá zapísať: disk neprijal celý súbor%2.").arg(fileName, reason));
+    }
     if (!file.commit())
         throw Error(QStringLiteral("Súbor %1 sa nedá zapísať: %2").arg(fileName, file.errorString()));
 }
@@ -94,7 +98,6 @@ namespace {
 
 void writeText(const QString& fileName, const QString& text, const QByteArray& prefix = {})
 {
-    // A failed write shows in commit().
     writeWhole(fileName, [&](QIODevice& file) { file.write(prefix + text.toUtf8()); });
 }
 
