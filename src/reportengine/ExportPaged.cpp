@@ -142,10 +142,13 @@ QStringList exportPng(const PreparedReport& report, const QString& fileName, dou
         QPainter painter(&image);
         paintPage(painter, report, i, dpi);
         painter.end();
-        writeWhole(name, [&](QIODevice& file) {
-            if (!image.save(&file, "PNG"))
-                throw Error(QStringLiteral("Súbor %1 sa nedá zapísať.").arg(name));
-        });
+        // Encoded in memory first: Qt's PNG writer leaks its row table when
+        // the disk refuses a write.
+        QByteArray png;
+        QBuffer buffer(&png);
+        if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+            throw Error(QStringLiteral("Súbor %1 sa nedá zapísať.").arg(name));
+        writeWhole(name, [&](QIODevice& file) { file.write(png); });
         files << name;
     }
     return files;
