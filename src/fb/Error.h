@@ -63,6 +63,7 @@ constexpr long NetWriteError = 335544727;
 constexpr long ConnectionShutdown = 335544856;
 constexpr long ConnectionLost = 335544741;
 constexpr long ConnectionBroken = 335544648;
+constexpr long StringTruncation = 335544914;
 }  // namespace codes
 
 }  // namespace fb

@@ -78,7 +78,9 @@ struct Query::Impl {
     Ref<IMessageMetadata> inMeta;   // as the server declared it
     std::vector<Slot> inSlots;
     Ref<IMessageMetadata> outMeta;
-    std::vector<Slot> outSlots;
+    Ref<IMessageMetadata> inlineMeta;  // outMeta with memos inside the row, for the open cursor
+    bool inlineRefused = false;        // a memo did not fit: read them as BLOBs
+    std::vector<Slot> outSlots;        // of the message the cursor writes
     std::vector<Column> columns;
     Buffer outBuffer;
     std::shared_ptr<const RowLayout> layout;  // shared with the tables fetched into
@@ -107,6 +109,8 @@ struct Query::Impl {
         statement.reset();
         inMeta.reset();
         outMeta.reset();
+        inlineMeta.reset();
+        inlineRefused = false;
         inSlots.clear();
         outSlots.clear();
         columns.clear();
@@ -328,9 +332,12 @@ void Query::execute()
                      [&](const QByteArray& bytes) { return d->writeBlob(tr, bytes); }, inMeta, inBuffer);
     const bool select =
         d->statementType == isc_info_sql_stmt_select || d->statementType == isc_info_sql_stmt_select_for_upd;
+    if (select)
+        chooseOutputMessage();
     call([&](ThrowStatusWrapper* st) {
         if (select) {
-            d->cursor.reset(d->statement->openCursor(st, tr, inMeta.get(), inBuffer.data(), d->outMeta.get(), 0));
+            IMessageMetadata* out = d->inlineMeta ? d->inlineMeta.get() : d->outMeta.get();
+            d->cursor.reset(d->statement->openCursor(st, tr, inMeta.get(), inBuffer.data(), out, 0));
             d->rowsAffected = -1;
         } else {
             const bool outputs = !d->outSlots.empty();
@@ -340,6 +347,52 @@ void Query::execute()
             d->rowsAffected = std::int64_t(d->statement->getAffectedRecords(st));
         }
     });
+}
+
+void Query::setInlineMemoColumns(const QStringList& names, unsigned bytes)
+{
+    m_inlineMemos = names;
+    m_inlineBytes = bytes;
+    d->inlineRefused = false;
+}
+
+bool Query::memosInRows() const
+{
+    return bool(d->inlineMeta);
+}
+
+// The message a new cursor writes: as declared, or with the memos named for it
+// turned into VARCHARs that the server fills from the BLOBs.
+void Query::chooseOutputMessage()
+{
+    std::vector<unsigned> memos;
+    if (m_inlineBytes > 0 && !d->inlineRefused) {
+        const std::vector<Slot> declared = fieldsOf(d->outMeta.get());
+        for (unsigned c = 0; c < declared.size(); ++c) {
+            const Slot& s = declared[c];
+            if (isBlobField(s) && s.subType == 1 && m_inlineMemos.contains(d->columns[c].name, Qt::CaseInsensitive))
+                memos.push_back(c);
+        }
+    }
+    if (memos.empty() && !d->inlineMeta)
+        return;
+    if (memos.empty())
+        d->inlineMeta.reset();
+    else
+        d->inlineMeta = call([&](ThrowStatusWrapper* st) {
+            Ref<IMetadataBuilder> builder(d->outMeta->getBuilder(st));
+            for (unsigned c : memos) {
+                const unsigned charset = d->outMeta->getCharSet(st, c);
+                builder->setType(st, c, SQL_VARYING + 1);
+                builder->setLength(st, c, m_inlineBytes);
+                builder->setCharSet(st, c, charset);
+            }
+            return Ref<IMessageMetadata>(builder->getMetadata(st));
+        });
+    IMessageMetadata* out = d->inlineMeta ? d->inlineMeta.get() : d->outMeta.get();
+    d->outSlots = fieldsOf(out);
+    d->outBuffer.resize(call([&](ThrowStatusWrapper* st) { return out->getMessageLength(st); }));
+    d->layout.reset();  // tables filled from now on get the new row layout
 }
 
 bool Query::next()
@@ -469,7 +522,20 @@ int Query::fetchAll(ResultTable& table, int chunkRows)
 {
     int total = 0;
     for (;;) {
-        const int got = fetchSome(table, chunkRows);
+        int got = 0;
+        try {
+            got = fetchSome(table, chunkRows);
+        } catch (const Error& e) {
+            // A memo longer than its place in the row: the statement is read
+            // again from the start with its memos as BLOBs.
+            if (!d->inlineMeta || !e.hasCode(codes::StringTruncation))
+                throw;
+            d->inlineRefused = true;
+            execute();
+            table.clear();
+            total = 0;
+            continue;
+        }
         total += got;
         if (got < chunkRows)
             return total;

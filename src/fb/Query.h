@@ -81,6 +81,12 @@ public:
     // contents and read as NULL: every BLOB read is a round of its own in the
     // engine, a reader that will not show a column should not pay for it.
     void setUnreadBlobColumns(const QStringList& names) { m_unreadBlobs = names; }
+    // Memo columns named here come inside each row, up to `bytes` bytes, instead
+    // of by a BLOB read per row (which is most of what a report's read costs
+    // beyond the bare fetch). Takes effect at the next execute(); fetchAll()
+    // reads the statement again the usual way when a memo is longer.
+    void setInlineMemoColumns(const QStringList& names, unsigned bytes);
+    bool memosInRows() const;  // the open cursor writes memos inside its rows
 
     // Convenience: execute, then the first column of the first row (invalid when no row).
     QVariant executeScalar();
@@ -94,10 +100,14 @@ public:
     struct Impl;
 
 private:
+    void chooseOutputMessage();
+
     Transaction* m_transaction;
     QStringList m_sql;
     bool m_paramCheck = true;
     QStringList m_unreadBlobs;
+    QStringList m_inlineMemos;
+    unsigned m_inlineBytes = 0;
     std::unique_ptr<Impl> d;
 };
 

@@ -20,10 +20,14 @@ bool LayoutMentions(const QString& layoutText, const QString& name)
     return false;
 }
 
+namespace {
+constexpr unsigned kInlineMemoBytes = 256;
+}
+
 void ReportQueryDataset::fill(fb::Query& query, const report::Layout* layout)
 {
-    QStringList unread;
-    query.execute();
+    QStringList unread, memos;
+    query.prepare();
     if (layout) {
         // Written as its file holds it, so every text, condition and variable is searched.
         const QString text = QString::fromUtf8(report::serializeLayout(*layout));
@@ -33,9 +37,14 @@ void ReportQueryDataset::fill(fb::Query& query, const report::Layout* layout)
             const fb::Column& column = query.column(c);
             if (column.blob && plain.match(column.name).hasMatch() && !LayoutMentions(text, column.name))
                 unread << column.name;
+            else if (column.blob && column.type == fb::ColumnType::Text)
+                memos << column.name;
         }
     }
     query.setUnreadBlobColumns(unread);
+    // Titles and notes are short as a rule; a longer one makes the read start again.
+    query.setInlineMemoColumns(memos, kInlineMemoBytes);
+    query.execute();
     fb::ResultTable table;
     query.fetchAll(table);
     m_table = std::move(table);

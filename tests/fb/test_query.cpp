@@ -188,6 +188,51 @@ TEST_F(QueryTest, FetchesWholeResultsInChunks)
     EXPECT_EQ(table.value(1, 1), QVariant("r3"));
 }
 
+// Memos asked for inside the rows read the same as by BLOB, diacritics, NULL
+// and binary BLOBs included; one longer than its place makes fetchAll read the
+// statement again the usual way, also when rows were kept already.
+TEST_F(QueryTest, MemosInsideTheRowsReadAsTheirBlobs)
+{
+    const QString title = QString::fromUtf8("Zmluva o dielo – preklad do slovenčiny, ťažký text č. ");
+    const QString longTitle = QString(300, u'ž');
+    run("insert into t (id, memo, bin) values (1, :m, :b)", {{"m", title + "1"}, {"b", QByteArray("\x00\x01", 2)}});
+    db.exec({"execute block as declare n integer = 1; begin while (n < 2500) do begin n = n + 1;"
+             " insert into t (id, memo) values (:n, (select memo from t where id = 1) || :n); end end",
+             "update t set memo = null where id = 7"});
+    struct Case {
+        const char* name;
+        int longAt;  // 0: every memo fits
+        bool inRows;
+    } const cases[] = {{"all fit", 0, true}, {"long one in the first chunk", 3, false},
+                       {"long one after a chunk was kept", 1800, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.longAt)
+            run("update t set memo = :m where id = :id", {{"m", longTitle}, {"id", c.longAt}});
+        fb::Transaction tr(db.connection(), {"concurrency", "read"});
+        tr.start();
+        fb::Query q(tr);
+        q.setSql("select id, memo, bin from t order by id");
+        q.prepare();
+        q.setInlineMemoColumns({"MEMO", "BIN"}, 256);
+        q.execute();
+        EXPECT_TRUE(q.memosInRows());
+        fb::ResultTable table;
+        EXPECT_EQ(q.fetchAll(table, 1000), 2500);
+        EXPECT_EQ(q.memosInRows(), c.inRows);
+        ASSERT_EQ(table.rowCount(), 2500);
+        EXPECT_EQ(table.value(0, 1), QVariant(title + "1"));
+        EXPECT_EQ(table.value(0, 2), QVariant(QByteArray("\x00\x01", 2)));
+        EXPECT_EQ(table.value(2499, 1), QVariant(title + "12500"));
+        EXPECT_TRUE(table.isNull(6, 1));
+        if (c.longAt)
+            EXPECT_EQ(table.value(c.longAt - 1, 1), QVariant(longTitle));
+        tr.commit();
+        if (c.longAt)
+            run("update t set memo = :m where id = :id", {{"m", title + "1" + QString::number(c.longAt)}, {"id", c.longAt}});
+    }
+}
+
 // A fetch that stops at its limit leaves the query on the last row it read,
 // as next() would; one that reaches the end leaves it on no row.
 TEST_F(QueryTest, FetchSomeStandsOnItsLastRow)
