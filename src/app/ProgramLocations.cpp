@@ -76,6 +76,20 @@ ProgramLocations LocateProgramFiles(const QString& executablePath)
     return LocateProgramFiles(executablePath, UserFolders::fromEnvironment());
 }
 
+ProgramLocations LocateProgramFilesBeside(const QString& toolPath, const UserFolders& user)
+{
+    const QFileInfo tool(toolPath);
+    const QString suffix = tool.suffix().isEmpty() ? QString() : u'.' + tool.suffix();
+    const QString program = tool.absolutePath() + u'/' + kProgram + suffix;
+    const QString lower = tool.absolutePath() + u'/' + kProgram.toLower() + suffix;
+    return LocateProgramFiles(!QFileInfo::exists(program) && QFileInfo::exists(lower) ? lower : program, user);
+}
+
+ProgramLocations LocateProgramFilesBeside(const QString& toolPath)
+{
+    return LocateProgramFilesBeside(toolPath, UserFolders::fromEnvironment());
+}
+
 QString EngineLockFolder(const UserFolders& user)
 {
     const QString base = !user.runtimeDir.isEmpty() && QDir::isAbsolutePath(user.runtimeDir)

@@ -45,6 +45,10 @@ inline constexpr char kSharedFolderFromBin[] = "../share/lindavo";
 
 ProgramLocations LocateProgramFiles(const QString& executablePath, const UserFolders& user);
 ProgramLocations LocateProgramFiles(const QString& executablePath);
+// For a tool that sits beside the program (lindavo-report): the program's files.
+// A copy names its files after the program's executable, not after the tool.
+ProgramLocations LocateProgramFilesBeside(const QString& toolPath, const UserFolders& user);
+ProgramLocations LocateProgramFilesBeside(const QString& toolPath);
 
 // The folder for the embedded engine's lock files: Lindavo/firebird in the
 // user's runtime folder, else in his state folder.

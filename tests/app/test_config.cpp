@@ -327,6 +327,35 @@ TEST(ProgramLocations, InstalledUsesTheUsersFoldersAndACopyItsOwn)
     }
 }
 
+// lindavo-report reads the settings of the program beside it: a copy's are
+// named after the program (Lindavo, or lindavo where only that one is there).
+TEST(ProgramLocations, AToolBesideTheProgramFindsTheProgramsFiles)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    ASSERT_TRUE(QDir().mkpath(root + "/usr/bin"));
+    ASSERT_TRUE(QDir().mkpath(root + "/usr/share/lindavo"));
+    ASSERT_TRUE(QDir().mkpath(root + "/build/bin"));
+    ASSERT_TRUE(QDir().mkpath(root + "/copy"));
+    QFile lower(root + "/copy/lindavo");
+    ASSERT_TRUE(lower.open(QIODevice::WriteOnly));
+    lower.close();
+    const UserFolders user{"/home/eva", {}, {}, {}, {}};
+    const struct {
+        QString tool, config, log;
+    } cases[] = {
+        {root + "/usr/bin/lindavo-report", "/home/eva/.config/Lindavo/Lindavo.ini", "/home/eva/.local/state/Lindavo/Lindavo_Err.log"},
+        {root + "/build/bin/lindavo-report", root + "/build/bin/Lindavo.ini", root + "/build/bin/Lindavo_Err.log"},
+        {root + "/copy/lindavo-report", root + "/copy/lindavo.ini", root + "/copy/lindavo_Err.log"},
+    };
+    for (const auto& c : cases) {
+        const ProgramLocations l = LocateProgramFilesBeside(c.tool, user);
+        EXPECT_EQ(l.configFile, c.config) << c.tool.toStdString();
+        EXPECT_EQ(l.errorLog, c.log) << c.tool.toStdString();
+        EXPECT_EQ(l.database, LocateProgramFiles(c.tool, user).database) << c.tool.toStdString();
+    }
+}
+
 TEST(ProgramLocations, TheInstalledDefaultsGoIntoANewUsersConfiguration)
 {
     QTemporaryDir dir;

@@ -203,7 +203,7 @@ int run(QGuiApplication& app)
 
     // The settings: the database and the reports folder as the program has them.
     // Installed, they are the user's (~/.config/Lindavo); a copy keeps them beside itself.
-    const ProgramLocations locations = LocateProgramFiles(QCoreApplication::applicationFilePath());
+    const ProgramLocations locations = LocateProgramFilesBeside(QCoreApplication::applicationFilePath());
     const QString iniPath = isSet("ini") ? value("ini") : locations.configFile;
     std::optional<ConnectionSettings> settings;
     if (QFileInfo(iniPath).isFile())
