@@ -366,14 +366,12 @@ bool Query::memosInRows() const
 void Query::chooseOutputMessage()
 {
     std::vector<unsigned> memos;
-    if (m_inlineBytes > 0 && !d->inlineRefused) {
-        const std::vector<Slot> declared = fieldsOf(d->outMeta.get());
-        for (unsigned c = 0; c < declared.size(); ++c) {
-            const Slot& s = declared[c];
-            if (isBlobField(s) && s.subType == 1 && m_inlineMemos.contains(d->columns[c].name, Qt::CaseInsensitive))
+    if (m_inlineBytes > 0 && !d->inlineRefused)
+        for (unsigned c = 0; c < d->columns.size(); ++c) {
+            const Column& column = d->columns[c];  // as declared, whatever the last cursor wrote
+            if (column.blob && column.type == ColumnType::Text && m_inlineMemos.contains(column.name, Qt::CaseInsensitive))
                 memos.push_back(c);
         }
-    }
     if (memos.empty() && !d->inlineMeta)
         return;
     if (memos.empty())
