@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/packages.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target Lindavo dbinit
+cmake --build build --target Lindavo dbinit lindavo-report
 
 db=build/bin/Data/Lindavo.fdb
 if [ "${1:-}" = "--sample" ]; then
