@@ -88,32 +88,31 @@ StartupOutcome AfterConnect(fb::Transaction& transaction, fb::Query& query, unsi
     return StartupOutcome::Continue;
 }
 
-QString DatabaseOpenFailureText(const fb::Error& error, const QString& database, const QString& iniPath)
+QString DatabaseOpenReason(const fb::Error& error, const QString& database)
 {
     // "host:path" and "host/port:path" name a server; a drive letter does not.
     const int colon = int(database.indexOf(QLatin1Char(':')));
     const bool onServer = colon > 1;
-    QString reason;
-    switch (error.kind()) {
-    case fb::ErrorKind::ConnectionLost:
-        reason = QStringLiteral("Server databázy neodpovedá. Skontrolujte, či je server spustený a počítač "
-                                "je pripojený k sieti.");
-        break;
-    case fb::ErrorKind::LoginRefused:
-        reason = QStringLiteral("Server odmietol prihlásenie: meno alebo heslo v nastaveniach (User_Name, "
-                                "Password) nie je platné.");
-        break;
-    default:
-        if (error.hasCode(fb::codes::NetworkError))
-            reason = QStringLiteral("Server databázy neodpovedá. Skontrolujte, či je server spustený a počítač "
-                                    "je pripojený k sieti.");
-        else if (error.hasCode(fb::codes::IoError) && !onServer && !QFileInfo::exists(database))
-            reason = QStringLiteral("Súbor databázy neexistuje.");
-        else if (error.hasCode(fb::codes::IoError))
-            reason = QStringLiteral("Súbor databázy sa nedá otvoriť (neexistuje alebo k nemu nie je prístup).");
-        else
-            reason = error.message();
-    }
+    if (error.kind() == fb::ErrorKind::ConnectionLost || error.hasCode(fb::codes::NetworkError))
+        return QStringLiteral("Server databázy neodpovedá. Skontrolujte, či je server spustený a počítač "
+                              "je pripojený k sieti.");
+    if (error.kind() == fb::ErrorKind::LoginRefused)
+        return QStringLiteral("Server odmietol prihlásenie: meno alebo heslo v nastaveniach (User_Name, "
+                              "Password) nie je platné.");
+    // The embedded engine opens a file for one process at a time.
+    if (error.hasCode(fb::codes::OpenedByAnotherEngine))
+        return QStringLiteral("Databázu má práve otvorenú iný program na tomto počítači (Lindavo, lindavo-report "
+                              "alebo server Firebird). Zatvorte ho a skúste znova.");
+    if (error.hasCode(fb::codes::IoError) && !onServer && !QFileInfo::exists(database))
+        return QStringLiteral("Súbor databázy neexistuje.");
+    if (error.hasCode(fb::codes::IoError))
+        return QStringLiteral("Súbor databázy sa nedá otvoriť (neexistuje alebo k nemu nie je prístup).");
+    return error.message();
+}
+
+QString DatabaseOpenFailureText(const fb::Error& error, const QString& database, const QString& iniPath)
+{
+    const QString reason = DatabaseOpenReason(error, database);
     return QStringLiteral("Databázu sa nepodarilo otvoriť.\n\nDatabáza: %1\nDôvod: %2\n\n"
                           "Databáza sa nastavuje v súbore %3 (položka Database).")
         .arg(database, reason, QDir::toNativeSeparators(iniPath));

@@ -36,3 +36,5 @@ StartupOutcome AfterConnect(fb::Transaction& transaction, fb::Query& query, unsi
 // database, why (no such file, the server does not answer, the login was
 // refused, or the server's own words) and where the setting is.
 QString DatabaseOpenFailureText(const fb::Error& error, const QString& database, const QString& iniPath);
+// The reason alone, one or two sentences in Slovak (lindavo-report's error line).
+QString DatabaseOpenReason(const fb::Error& error, const QString& database);

@@ -64,6 +64,9 @@ constexpr long ConnectionShutdown = 335544856;
 constexpr long ConnectionLost = 335544741;
 constexpr long ConnectionBroken = 335544648;
 constexpr long StringTruncation = 335544914;
+// Beside IoError: another process's embedded engine (or a local server) has the
+// database file open.
+constexpr long OpenedByAnotherEngine = 335545107;
 }  // namespace codes
 
 }  // namespace fb

@@ -230,18 +230,21 @@ TEST(Startup, AnUnopenableDatabaseIsExplainedInSlovak)
 {
     struct Case {
         const char* name;
-        long code;
+        std::vector<long> codes;
         const char* database;
         const char* reason;
     };
     const Case cases[] = {
-        {"no such file", fb::codes::IoError, "/nikde/Lindavo.fdb", "Súbor databázy neexistuje."},
-        {"server down", fb::codes::NetworkError, "server:/data/Lindavo.fdb", "Server databázy neodpovedá."},
-        {"login refused", fb::codes::LoginRefused, "server:/data/Lindavo.fdb", "Server odmietol prihlásenie"},
+        {"no such file", {fb::codes::IoError}, "/nikde/Lindavo.fdb", "Súbor databázy neexistuje."},
+        {"server down", {fb::codes::NetworkError}, "server:/data/Lindavo.fdb", "Server databázy neodpovedá."},
+        {"login refused", {fb::codes::LoginRefused}, "server:/data/Lindavo.fdb", "Server odmietol prihlásenie"},
+        // The file exists; another program's embedded engine holds it.
+        {"opened by another program", {fb::codes::IoError, fb::codes::OpenedByAnotherEngine}, "/tmp",
+         "Databázu má práve otvorenú iný program na tomto počítači"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fb::Error error(QStringLiteral("raw English text"), {c.code});
+        const fb::Error error(QStringLiteral("raw English text"), c.codes);
         const QString text = DatabaseOpenFailureText(error, QString::fromUtf8(c.database), "/home/a/Lindavo.ini");
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.reason))) << text.toStdString();
         EXPECT_TRUE(text.contains(QString::fromUtf8(c.database)));

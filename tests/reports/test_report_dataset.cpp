@@ -280,6 +280,20 @@ TEST(ReportCommandLine, ReportsByNameFromTheSettings)
             EXPECT_TRUE(error.contains(QString::fromUtf8(c.message))) << c.name << ": " << error.toStdString();
         EXPECT_EQ(QFile::exists(out), c.exitCode == 0) << c.name;
     }
+    {
+        // The program open on the same embedded database: the engine refuses a
+        // second process, and the tool says so in Slovak.
+        db.connection().open(path, TestDatabase::params());
+        QFile::remove(out);
+        QProcess tool;
+        tool.start(QStringLiteral(LINDAVO_REPORT_TOOL), cases[0].args);
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        const QString error = QString::fromLocal8Bit(tool.readAllStandardError());
+        EXPECT_EQ(tool.exitCode(), 4) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("Databázu má práve otvorenú iný program"))) << error.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+        db.connection().close();
+    }
     // The first case: Alfa's two jobs of May, under her name in the group column.
     QFile::remove(out);
     QProcess tool;

@@ -14,6 +14,7 @@
 
 #include "app/AppConfig.h"
 #include "app/ProgramLocations.h"
+#include "app/StartupChecks.h"
 #include "fb/Connection.h"
 #include "fb/Error.h"
 #include "fb/Query.h"
@@ -293,7 +294,8 @@ int run(QGuiApplication& app)
             connection.open(database, {QStringLiteral("USER_NAME=") + user, QStringLiteral("PASSWORD=") + password,
                                        QStringLiteral("lc_ctype=WIN1250")});
         } catch (const fb::Error& e) {
-            throw Failure{QStringLiteral("Databázu %1 nemožno otvoriť: %2").arg(database, e.message()), DatabaseFailed};
+            throw Failure{QStringLiteral("Databázu %1 nemožno otvoriť: %2").arg(database, DatabaseOpenReason(e, database)),
+                          DatabaseFailed};
         }
         try {
             // Reports read in one snapshot.
