@@ -4,11 +4,11 @@
 #include "db/NewDatabase.h"
 
 #include "fb/Win1250.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -87,16 +87,9 @@ public:
             bytes += line.text + line.eol;
         // The user's configuration folder does not exist before the first start.
         QDir().mkpath(QFileInfo(m_path).absolutePath());
-        QSaveFile file(m_path);
-        if (file.open(QIODevice::WriteOnly)) {
-            // It holds the database password: for its owner's eyes only, from
-            // the first byte on (the permissions go to the file being written).
-            file.setPermissions(kOwnerOnly);
-            // On a full disk QSaveFile would put the part written in the
-            // file's place: a short write or flush keeps the file as it was.
-            if (file.write(bytes) == bytes.size() && file.flush())
-                file.commit();
-        }
+        // It holds the database password: for its owner's eyes only. A failure
+        // (a full disk) keeps the file as it was.
+        WriteWhole(m_path, bytes, kOwnerOnly);
         m_changed = false;
     }
 

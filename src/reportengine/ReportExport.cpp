@@ -2,8 +2,9 @@
 
 #include "reportengine/ReportError.h"
 
+#include "platform/WholeFile.h"
+
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace report {
 
@@ -55,43 +56,10 @@ std::pair<ExportFormat, QString> saveTarget(const QString& typedName, ExportForm
     return {selected, typedName};
 }
 
-namespace {
-
-// QSaveFile commits a file the disk took only part of (full, or over a quota):
-// a short write is no error to it, and the writers of PDF, SVG and PNG do not
-// look at what a write returns. Counted here.
-class WholeFile : public QSaveFile {
-public:
-    using QSaveFile::QSaveFile;
-    bool cutShort = false;
-
-protected:
-    qint64 writeData(const char* data, qint64 len) override
-    {
-        const qint64 written = QSaveFile::writeData(data, len);
-        if (written != len)
-            cutShort = true;
-        return written;
-    }
-};
-
-}  // namespace
-
 void writeWhole(const QString& fileName, const std::function<void(QIODevice&)>& write)
 {
-    WholeFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("Súbor %1 sa nedá zapísať: %2").arg(fileName, file.errorString()));
-    write(file);  // a throw leaves the temporary file to QSaveFile, which removes it
-    // What is still buffered goes to the disk here: commit() would not tell it failed.
-    if (!file.flush() || file.cutShort) {
-        // A short write leaves no error of its own to tell.
-        const QString reason =
-            file.error() == QFileDevice::NoError ? QString() : QStringLiteral(" (%1)").arg(file.errorString());
-        throw Error(QStringLiteral("Súbor %1 sa nedá zapísať: disk neprijal celý súbor%2.").arg(fileName, reason));
-    }
-    if (!file.commit())
-        throw Error(QStringLiteral("Súbor %1 sa nedá zapísať: %2").arg(fileName, file.errorString()));
+    if (const auto failure = WriteWhole(fileName, write))
+        throw Error(QStringLiteral("Súbor %1 sa nedá zapísať: %2").arg(fileName, *failure));
 }
 
 namespace {

@@ -2,9 +2,10 @@
 
 #include "reportengine/ReportError.h"
 
+#include "platform/WholeFile.h"
+
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -503,21 +504,8 @@ QByteArray serializeLayout(const Layout& layout)
 
 void saveLayout(const Layout& layout, const QString& fileName)
 {
-    QSaveFile file(fileName);
-    // Unbuffered: the count write() returns is what reached the file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw Error(QStringLiteral("Súbor zostavy %1 sa nedá zapísať: %2").arg(fileName, file.errorString()));
-    // A short write (a full disk, a size limit) is no error to QSaveFile, and
-    // commit() would put the cut file in place: the count tells.
-    const QByteArray bytes = serializeLayout(layout);
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        file.commit();
-        throw Error(QStringLiteral("Súbor zostavy %1 sa nedá zapísať celý: %2").arg(fileName, reason));
-    }
-    if (!file.commit())
-        throw Error(QStringLiteral("Súbor zostavy %1 sa nedá zapísať: %2").arg(fileName, file.errorString()));
+    if (const auto failure = WriteWhole(fileName, serializeLayout(layout)))
+        throw Error(QStringLiteral("Súbor zostavy %1 sa nedá zapísať: %2").arg(fileName, *failure));
 }
 
 }  // namespace report

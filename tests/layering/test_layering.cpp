@@ -20,8 +20,8 @@ namespace {
 
 // What each folder may include besides itself: fb <- framework <- controls <-
 // forms <- windows; db beside framework (windows may use it); reportengine on
-// Qt only, used by the grid's listings and the windows; platform on Qt and the
-// system only. The windows may use one another.
+// Qt and platform only (no database), used by the grid's listings and the
+// windows; platform on Qt and the system only. The windows may use one another.
 const std::map<std::string, std::set<std::string>>& allowedIncludes()
 {
     static const std::set<std::string> windowsUse = {
@@ -31,7 +31,7 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes()
     static const std::map<std::string, std::set<std::string>> table = {
         {"fb", {}},
         {"platform", {}},
-        {"reportengine", {}},
+        {"reportengine", {"platform"}},
         {"framework", {"fb", "platform"}},
         {"db", {"fb", "platform", "framework"}},
         {"controls", {"fb", "platform", "framework", "reportengine"}},

@@ -6,6 +6,7 @@
 // compressed as a zlib stream.
 
 #include "fb/Win1250.h"
+#include "platform/WholeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <QList>
 #include <QMap>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
 
@@ -164,11 +164,10 @@ std::optional<QByteArray> compressZlib(const QByteArray& data)
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    printError(QStringLiteral("%1: %2").arg(path, file.errorString()));
-    return false;
+    const auto failure = WriteWhole(path, bytes);
+    if (failure)
+        printError(QStringLiteral("%1: %2").arg(path, *failure));
+    return !failure;
 }
 
 }  // namespace
