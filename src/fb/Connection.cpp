@@ -109,7 +109,20 @@ QByteArray attachmentInfo(IAttachment* att, unsigned char item)
     throw Error(QStringLiteral("Odpoveď servera na informačnú požiadavku je príliš dlhá."));
 }
 
-void takeTerminationSignals();  // below, with the termination handler
+// Around an attachment (below, with the termination handler): the engine
+// installs its own SIGTERM and SIGINT handler with the first one, and
+// afterwards the program's handler or what the process started with is put
+// back, also when the attachment was refused.
+class TerminationSignalsAroundAttach {
+public:
+    TerminationSignalsAroundAttach();
+    ~TerminationSignalsAroundAttach();
+    TerminationSignalsAroundAttach(const TerminationSignalsAroundAttach&) = delete;
+    TerminationSignalsAroundAttach& operator=(const TerminationSignalsAroundAttach&) = delete;
+
+private:
+    bool m_recording = false;
+};
 
 }  // namespace
 
@@ -139,12 +152,14 @@ void Connection::open(const QString& databasePath, const QStringList& params)
     close();
     Ref<IXpbBuilder> dpb = buildDpb(params);
     const QByteArray path = pathBytes(databasePath);
-    call([&](ThrowStatusWrapper* st) {
-        d->attachment.reset(detail::provider()->attachDatabase(st, path.constData(), dpb->getBufferLength(st),
-                                                               dpb->getBuffer(st)));
-    });
+    {
+        const TerminationSignalsAroundAttach signalsAround;
+        call([&](ThrowStatusWrapper* st) {
+            d->attachment.reset(detail::provider()->attachDatabase(st, path.constData(), dpb->getBufferLength(st),
+                                                                   dpb->getBuffer(st)));
+        });
+    }
     ++*d->generation;
-    takeTerminationSignals();
     m_path = databasePath;
     m_params = params;
 }
@@ -227,6 +242,7 @@ void Connection::createDatabase(const QString& databasePath, const QString& user
                   QStringLiteral("lc_ctype=") + charset});
     const QByteArray cs = charset.toLatin1();
     const QByteArray path = pathBytes(databasePath);
+    const TerminationSignalsAroundAttach signalsAround;
     call([&](ThrowStatusWrapper* st) {
         dpb->insertInt(st, isc_dpb_page_size, pageSize);
         dpb->insertString(st, isc_dpb_set_db_charset, cs.constData());
@@ -235,7 +251,6 @@ void Connection::createDatabase(const QString& databasePath, const QString& user
         att->detach(st);
         att.detach();
     });
-    takeTerminationSignals();
 }
 
 void Connection::dropDatabase(const QString& databasePath, const QString& user, const QString& password)
@@ -305,6 +320,45 @@ void takeTerminationSignals()
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
+}
+
+// A signal that came during an attachment of a tool keeping the inherited
+// dispositions; the engine's handler calls the one it found in place as well.
+volatile std::sig_atomic_t g_signalDuringAttach = 0;
+
+extern "C" void onSignalDuringAttach(int signal)
+{
+    g_signalDuringAttach = signal;
+}
+
+TerminationSignalsAroundAttach::TerminationSignalsAroundAttach()
+{
+    const std::lock_guard lock(g_terminationMutex);
+    if (!g_keepInherited || g_termination)
+        return;
+    // Where the signal would end the tool, it is noted instead and raised again
+    // once the dispositions are back: under the engine's handler alone, it
+    // ended the attachment and the tool reported a database it could not open.
+    struct sigaction action {};
+    action.sa_handler = onSignalDuringAttach;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    if (g_inheritedTerm.sa_handler == SIG_DFL)
+        ::sigaction(SIGTERM, &action, nullptr);
+    if (g_inheritedInt.sa_handler == SIG_DFL)
+        ::sigaction(SIGINT, &action, nullptr);
+    m_recording = true;
+}
+
+TerminationSignalsAroundAttach::~TerminationSignalsAroundAttach()
+{
+    takeTerminationSignals();
+    if (m_recording) {
+        if (const int signal = g_signalDuringAttach) {
+            g_signalDuringAttach = 0;
+            ::raise(signal);
+        }
+    }
 }
 
 }  // namespace

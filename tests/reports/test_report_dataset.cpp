@@ -149,8 +149,8 @@ TEST(ReportCommandLine, HostileLayoutsFailWithAMessage)
     }
 }
 
-// Ctrl+C or a script's timeout while the tool reads: the signal ends it as it
-// ends any program. Under the engine's handler, which its attachment
+// Ctrl+C or a script's timeout while the tool attaches or reads: the signal
+// ends it as it ends any program. Under the engine's handler, which its attachment
 // installs, the tool ran on: it failed with "connection shutdown" here, and a
 // signal that came later let it write the report and exit with 0.
 TEST(ReportCommandLine, ATerminationSignalEndsTheTool)
@@ -171,7 +171,12 @@ TEST(ReportCommandLine, ATerminationSignalEndsTheTool)
     report::saveLayout(layout, dir.filePath(QStringLiteral("Test.frf")));
     const QString out = dir.filePath(QStringLiteral("x.csv"));
 
-    for (const int signal : {SIGTERM, SIGINT}) {
+    struct Case {
+        int signal;
+        bool duringAttach;  // as soon as the engine is loaded, or once the statement runs
+    };
+    for (const Case c : {Case{SIGTERM, true}, Case{SIGINT, true}, Case{SIGTERM, false}, Case{SIGINT, false}}) {
+        const int signal = c.signal;
         QProcess tool;
         // A statement that runs for minutes, so that the signal finds it reading.
         tool.start(QStringLiteral(LINDAVO_REPORT_TOOL),
@@ -190,10 +195,13 @@ TEST(ReportCommandLine, ATerminationSignalEndsTheTool)
             QFile f(maps);
             attached = f.open(QIODevice::ReadOnly) && f.readAll().contains("libEngine12");
             if (!attached)
-                QThread::msleep(50);
+                QThread::msleep(c.duringAttach ? 1 : 50);
         }
         ASSERT_TRUE(attached) << signal << ": " << tool.readAllStandardError().toStdString();
-        QThread::msleep(2000);
+        // The engine loads with the first attachment and puts its own handler in
+        // place, which ended the attachment: "cannot open the database" (4).
+        if (!c.duringAttach)
+            QThread::msleep(2000);
         ASSERT_EQ(tool.state(), QProcess::Running) << signal;
         ::kill(pid_t(tool.processId()), signal);
         ASSERT_TRUE(tool.waitForFinished(30000)) << signal << ": the tool runs on";
