@@ -112,7 +112,7 @@ int main(int argc, char** argv)
             const SampleCounts n = FillSampleData(c, jobs);
             print(stdout,
                   QStringLiteral("sample data: %1 jobs, %2 contacts, %3 rates, %4 language combinations, "
-                                 "%5 units, %6 users (passwords: %7)")
+                                 "%5 units, %6 users besides the administrator (passwords: %7)")
                       .arg(n.jobs)
                       .arg(n.contacts)
                       .arg(n.rates)
