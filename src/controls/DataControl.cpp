@@ -46,6 +46,8 @@ public:
             m_control->handleFocusIn(static_cast<QFocusEvent*>(event));
         else if (event->type() == QEvent::FocusOut)
             return m_control->handleFocusOut(static_cast<QFocusEvent*>(event));
+        else if (event->type() == QEvent::WindowActivate)
+            m_control->handleWindowActivate();
         return false;
     }
 
@@ -274,6 +276,23 @@ void DataControl::handleFocusIn(QFocusEvent* event)
     emitOnEnter();
 }
 
+void DataControl::handleWindowActivate()
+{
+    if (!m_entered || m_inCheck)
+        return;
+    // The window's code sent the focus elsewhere while a message over it was
+    // open (a mismatched password's field after a save): the control was left
+    // then, though no focus-out said so. It is left now, before the focus
+    // arrives there, as Tab would have left it.
+    QWidget* next = m_self->window()->focusWidget();
+    if (!next || next == m_self || m_self->isAncestorOf(next))
+        return;
+    m_leavingFor = next;
+    QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+    handleFocusOut(&out);
+    m_leavingFor = nullptr;
+}
+
 bool DataControl::handleFocusOut(QFocusEvent* event)
 {
     if (!m_entered || m_inCheck)
@@ -282,7 +301,7 @@ bool DataControl::handleFocusOut(QFocusEvent* event)
     // the control has not been left.
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return false;
-    QWidget* next = newFocusWidget();
+    QWidget* next = m_leavingFor ? m_leavingFor.data() : newFocusWidget();
     if (next && (next == m_self || m_self->isAncestorOf(next)))
         return false;  // focus moved inside the control (an inner button)
     if (next && next->window() != m_self->window())

@@ -183,6 +183,7 @@ protected:
     // focusOutEvent (which would clear a selection) does not run.
     virtual void handleFocusIn(QFocusEvent* event);
     virtual bool handleFocusOut(QFocusEvent* event);
+    void handleWindowActivate();
 
     // The widget that receives the focus now (inside a focus-out: the new one).
     static QWidget* newFocusWidget();
@@ -190,6 +191,7 @@ protected:
     static bool isCancelButton(QWidget* widget);
 
     bool m_exitHandled = false;  // e.g. Enter already ran the exit processing
+    QPointer<QWidget> m_leavingFor;  // the new focus of a control left under a message
 
 private:
     friend class DataControlFilter;

@@ -108,9 +108,16 @@ void FocusReturn::restore() const
     QWidget* target = m_widget.data();
     if (!target)
         return;
+    // The control the window has focused as the dialog closes; the code that
+    // showed the dialog may still move the focus on purpose (to a field to
+    // correct, a refused value's control), and that move is kept.
+    const QPointer<QWidget> atClose = target->window()->focusWidget();
     // Once the closing dialog is gone: the window then gets the keyboard
     // unless another dialog has opened over it meanwhile (a loop of dialogs).
-    QTimer::singleShot(0, target, [w = m_widget] {
+    QTimer::singleShot(0, target, [target = m_widget, atClose] {
+        QWidget* w = target;
+        if (QWidget* now = w->window()->focusWidget(); now && now != atClose)
+            w = now;
         if (!w || !w->isVisible() || !w->isEnabled())
             return;
         QWidget* window = w->window();

@@ -4,9 +4,12 @@
 #include "ControlsTestWindow.h"
 #include "controls/DataControl.h"
 #include "controls/IBEdit.h"
+#include "framework/Messages.h"
 #include "support/DialogTranscript.h"
+#include "support/Modal.h"
 #include "support/QtPrinters.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 
 namespace {
@@ -74,6 +77,75 @@ TEST(DataControl, RequiredBlankIsRedWhileMessageShownAndKeepsFocus)
     EXPECT_TRUE(e->stayInControl());
     EXPECT_EQ(background(e), QColor(0, 217, 255));  // focused + required again
     EXPECT_EQ(exits.count(), 0);
+}
+
+// The real message window, answered with Enter, whether Tab left the control
+// or the window's save checked it while another widget had the focus: the
+// closing message handed the keyboard to the widget Tab was moving to (Qt
+// already counts it as focused) or to the one focused before the save.
+TEST(DataControl, ARefusalKeepsTheFocusOnceTheRealMessageCloses)
+{
+    for (const bool bySave : {false, true}) {
+        SCOPED_TRACE(bySave ? "save" : "Tab");
+        ControlsTestWindow win;
+        auto* e = win.add<TIBEdit>("eSkratka");
+        win.open();
+        e->setRequired(true);
+        if (!bySave)
+            ControlsTestWindow::focus(e);
+
+        QString shown;
+        onNextModal([&](QWidget* message) {
+            shown = message->windowTitle();
+            QTest::keyClick(message, Qt::Key_Return);
+        });
+        if (bySave)
+            EXPECT_TRUE(CheckControls(&win));
+        else
+            QTest::keyClick(e, Qt::Key_Tab);
+        QTest::qWait(50);  // the message's hand-back of the keyboard runs after it closed
+        EXPECT_EQ(shown, QStringLiteral("Upozornenie..."));
+        EXPECT_EQ(QApplication::focusWidget(), e);
+        QTest::keyClicks(QApplication::focusWidget(), "jt");
+        EXPECT_EQ(e->text(), QStringLiteral("jt"));
+        EXPECT_TRUE(win.other->text().isEmpty());
+    }
+}
+
+// A save's message, after which the window's code sends the focus to another
+// field (a mismatched password) while the window is not active again yet: the
+// control left that way is left as by Tab, its check and OnExit included.
+TEST(DataControl, FocusMovedUnderAClosingMessageLeavesTheControl)
+{
+    for (const bool blank : {false, true}) {
+        SCOPED_TRACE(blank ? "blank: refused" : "filled: accepted");
+        ControlsTestWindow win;
+        auto* e = win.add<TIBEdit>("eSkratka");
+        win.open();
+        e->setRequired(true);
+        ControlsTestWindow::focus(e);
+        if (!blank)
+            QTest::keyClicks(e, "JH");
+        QSignalSpy exits(e, &TIBEdit::OnExit);
+
+        QStringList shown;
+        const auto answer = [&](QWidget* message) {
+            shown << message->findChild<QLabel*>(QStringLiteral("Message"))->text();
+            QTest::keyClick(message, Qt::Key_Return);
+        };
+        onNextModal([&](QWidget* message) {
+            if (blank)
+                onNextModal(answer);
+            answer(message);
+        });
+        RedMessageDlg(QStringLiteral("Overenie hesla sa nezhoduje."), msg::Error, {msg::OK}, 0, msg::OK);
+        win.other->setFocus();
+        QTest::qWait(100);
+        EXPECT_EQ(shown.size(), blank ? 2 : 1);
+        EXPECT_EQ(QApplication::focusWidget(), blank ? static_cast<QWidget*>(e) : win.other);
+        EXPECT_EQ(exits.count(), blank ? 0 : 1);
+        EXPECT_EQ(background(e), blank ? QColor(0, 217, 255) : QColor(255, 255, 0));
+    }
 }
 
 TEST(DataControl, LeavingForTheCancelButtonSkipsTheCheck)

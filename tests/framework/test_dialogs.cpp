@@ -7,8 +7,10 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -137,4 +139,32 @@ TEST(MessageDialogs, QuestionAskedFromAnOpenDialog)
     EXPECT_EQ(GrayMessageDlg("Vonku", msg::Confirmation, {msg::Yes, msg::No}, 0, msg::No), msg::Yes);
     EXPECT_EQ(innerCaption, "C H Y B A ...");
     EXPECT_EQ(innerResult, msg::OK);
+}
+
+// Where the keyboard goes once a real message closes: back to the control
+// focused when it opened, unless the code that showed it then moved the focus
+// on purpose (a mismatched password's first field).
+TEST(MessageDialogs, TheKeyboardGoesBackUnlessMovedOnPurpose)
+{
+    TempSettings settings;
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "moved" : "back");
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* first = new QLineEdit(&window);
+        auto* second = new QLineEdit(&window);
+        layout->addWidget(first);
+        layout->addWidget(second);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        second->setFocus();
+
+        onNextModal([](QWidget* message) { QTest::keyClick(message, Qt::Key_Return); });
+        RedMessageDlg("Overenie hesla sa nezhoduje.", msg::Error, {msg::OK}, 0, msg::OK);
+        if (moved)
+            first->setFocus();
+        QTest::qWait(50);
+        EXPECT_EQ(QApplication::focusWidget(), moved ? first : second);
+    }
 }
