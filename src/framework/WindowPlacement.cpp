@@ -42,6 +42,12 @@ bool RestorePlacement(QWidget* window, const QString& key, Placement what)
     }
     if (!hasLeft || !hasTop)
         return false;
+    // The size the window will show with, before it is placed: a window that
+    // takes its size from its layout only when shown was put with its client
+    // area where its frame belonged, and a message dialog crept up by the
+    // title bar at every showing until it sat in the screen's corner.
+    if (!window->testAttribute(Qt::WA_Resized))
+        window->adjustSize();
     QRect placed(QPoint(left, top), window->size());
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (screen)

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -121,6 +122,31 @@ TEST(MessageDialogs, EachKindReopensWhereTheUserLeftIt)
     NoPrintData();
     EXPECT_NE(gray, moved);  // the grey kind keeps its own place
     EXPECT_TRUE(userSettings()->contains("Software/Kovra/TGrayMessageDlg/Left"));
+}
+
+// A place remembered near the screen's corner: the dialog opens there. It
+// was fitted to the screen with the size an unshown dialog has before its
+// layout runs (640 × 480), so it was centred instead; and a window manager
+// put its client area where its frame belonged, one title bar higher at
+// every showing, until it sat in the screen's top left corner.
+TEST(MessageDialogs, AMessageLeftNearTheCornerOpensThere)
+{
+    TempSettings settings;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint left(screen.width() - 200, screen.height() - 150);
+    {
+        auto store = userSettings();
+        store->beginGroup("Software/Kovra/TRedMessageDlg");
+        store->setValue("Left", left.x());
+        store->setValue("Top", left.y());
+    }
+    QPoint shown;
+    onNextModal([&](QWidget* dialog) {
+        shown = dialog->pos();
+        button(dialog, "OK")->click();
+    });
+    ErrorBox("Chyba");
+    EXPECT_EQ(shown, left);
 }
 
 TEST(MessageDialogs, QuestionAskedFromAnOpenDialog)
