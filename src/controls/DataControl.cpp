@@ -285,8 +285,8 @@ void DataControl::handleWindowActivate()
     // then, though no focus-out said so. It is left now, before the focus
     // arrives there, as Tab would have left it.
     QWidget* next = m_self->window()->focusWidget();
-    if (!next || next == m_self || m_self->isAncestorOf(next))
-        return;
+    if (!next)
+        return;  // handleFocusOut takes a missing next control for a closing window
     m_leavingFor = next;
     QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
     handleFocusOut(&out);
